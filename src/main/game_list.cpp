@@ -1,0 +1,77 @@
+// Building the sorted game list, and the list screen.
+#include "main/game_list.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/style.hpp"
+#include "rules/matching.hpp"
+#include "settings/active_features.hpp"
+#include "text/lower_case.hpp"
+#include "text/utf.hpp"
+
+std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
+                                       const std::optional<CompanionSettings>& settings) {
+    struct Keyed {
+        std::string key;
+        GameEntry entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(games.size());
+    for (InstalledGame& game : games) {
+        GameEntry entry;
+        entry.rules_record = find_rules(game);
+        entry.rules = entry.rules_record != nullptr ? entry.rules_record->rules : GENERAL_RULES;
+        if (settings) {
+            std::span<const std::string_view> exe_names;
+            if (entry.rules_record != nullptr) exe_names = entry.rules_record->exe_names;
+            ActiveFeatures active = evaluate_features(*settings, exe_names);
+            entry.feature_settings = std::move(active.feature_settings);
+            entry.look_name = std::move(active.look_name);
+        }
+        std::string key = to_lower_full(game.name);
+        entry.game = std::move(game);
+        keyed.push_back({std::move(key), std::move(entry)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+
+    std::vector<GameEntry> entries;
+    entries.reserve(keyed.size());
+    for (Keyed& item : keyed) entries.push_back(std::move(item.entry));
+    return entries;
+}
+
+bool show_game_list(Output& out, const std::vector<GameEntry>& entries, bool settings_found) {
+    if (!print_banner(out)) return false;
+    if (entries.empty()) return out.write("  No games found.\n") && out.write("\n");
+
+    std::string row;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::string number = std::to_string(i + 1);
+        row.assign("  ");
+        row += GREY;
+        if (number.size() < 3) row.append(3 - number.size(), ' ');
+        row += number;
+        row += '.';
+        row += RESET;
+        row += ' ';
+        row += displayable(entries[i].game.name);
+        row += '\n';
+        if (!out.write(row)) return false;
+    }
+    if (!out.write("\n")) return false;
+    if (!settings_found) {
+        std::string hint = "  ";
+        hint += YELLOW;
+        hint += "Duskmere Saturation settings not found, so it shows each game's rules only.";
+        hint += RESET;
+        hint += '\n';
+        if (!out.write(hint)) return false;
+    }
+    std::string keys = "  ";
+    keys += GREY;
+    keys += "Type a number and press Enter to see what's okay. Q to quit.";
+    keys += RESET;
+    keys += '\n';
+    return out.write(keys);
+}

@@ -1,0 +1,37 @@
+// Outputs: a buffered writer over a raw byte sink, and one that collects bytes in a string.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.hpp"
+
+// Collects everything written, for tests and for rendering a screen into text.
+class StringOutput : public Output {
+public:
+    [[nodiscard]] bool write(std::string_view bytes) override {
+        text += bytes;
+        return true;
+    }
+    bool flush() override { return true; }
+    std::string text;
+};
+
+// Buffers whole pieces and hands them to `sink` in large blocks, so that a piece (and with
+// it a UTF-8 character or an escape sequence) is never split across two system writes.
+class BufferedOutput : public Output {
+public:
+    // `sink` writes all of its bytes and returns false when it could not.
+    explicit BufferedOutput(std::function<bool(std::string_view)> sink, std::size_t capacity = 1 << 16);
+    ~BufferedOutput() override;
+    [[nodiscard]] bool write(std::string_view bytes) override;
+    bool flush() override;
+
+private:
+    std::function<bool(std::string_view)> sink_;
+    std::size_t capacity_;
+    std::string buffer_;
+    bool failed_ = false;
+};

@@ -1,0 +1,110 @@
+// The seams between the program and the machine: files, registry calls, environment, console input and output.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One entry of a folder listing.
+struct FolderEntry {
+    // The entry's file name as UTF-8; characters that are not valid Unicode are U+FFFD.
+    std::string name;
+    // The entry's full path, exactly as the system gave it (on Windows, names that are
+    // not valid UTF-16 survive in it), so that the entry can be opened by it.
+    std::string path;
+};
+
+// Read-only access to the file system. Paths are UTF-8 text in Windows form.
+class Files {
+public:
+    virtual ~Files() = default;
+    // The entries of the folder at `path` in the order the system lists them, without
+    // "." and ".."; none when it cannot be listed.
+    virtual std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const = 0;
+    // The whole content of the file at `path`; none when it is missing, unreadable or a folder.
+    virtual std::optional<std::string> read_file(const std::string& path) const = 0;
+    // Whether something (a file or a folder, links followed) exists at `path`.
+    virtual bool path_exists(const std::string& path) const = 0;
+};
+
+// A registry handle as the registry calls see it: a predefined root or an opened key.
+using RegHandle = std::uint64_t;
+inline constexpr RegHandle HKEY_CURRENT_USER_ROOT = 0x80000001;
+inline constexpr RegHandle HKEY_LOCAL_MACHINE_ROOT = 0x80000002;
+
+// Status codes of the registry calls, as Windows numbers them.
+inline constexpr long REG_STATUS_SUCCESS = 0;
+inline constexpr long REG_STATUS_FILE_NOT_FOUND = 2;
+inline constexpr long REG_STATUS_ACCESS_DENIED = 5;
+inline constexpr long REG_STATUS_MORE_DATA = 234;
+inline constexpr long REG_STATUS_NO_MORE_ITEMS = 259;
+
+// Registry value types.
+inline constexpr std::uint32_t REG_TYPE_SZ = 1;
+inline constexpr std::uint32_t REG_TYPE_EXPAND_SZ = 2;
+inline constexpr std::uint32_t REG_TYPE_BINARY = 3;
+inline constexpr std::uint32_t REG_TYPE_DWORD = 4;
+inline constexpr std::uint32_t REG_TYPE_DWORD_BIG_ENDIAN = 5;
+inline constexpr std::uint32_t REG_TYPE_MULTI_SZ = 7;
+inline constexpr std::uint32_t REG_TYPE_QWORD = 11;
+
+// Access rights and view flags.
+inline constexpr std::uint32_t REG_ACCESS_READ = 0x20019;
+inline constexpr std::uint32_t REG_ACCESS_WOW64_64KEY = 0x0100;
+inline constexpr std::uint32_t REG_ACCESS_WOW64_32KEY = 0x0200;
+
+// The four registry calls in the shape of RegOpenKeyExW, RegQueryValueExW, RegEnumKeyExW
+// and RegCloseKey. Texts are UTF-16 code units ending in a NUL unit; results are status codes.
+class RegistryApi {
+public:
+    virtual ~RegistryApi() = default;
+    // Opens `path` under `parent` with `access`; on success stores the new handle in `result`.
+    virtual long open(RegHandle parent, const char16_t* path, std::uint32_t access, RegHandle& result) = 0;
+    // Queries value `name` of `key`. `size` holds the capacity of `data` in bytes on entry
+    // and the value's size on return; REG_STATUS_MORE_DATA when `data` is too small.
+    virtual long query(RegHandle key, const char16_t* name, std::uint32_t& type, std::uint8_t* data,
+                       std::uint32_t& size) = 0;
+    // The name of subkey `index` of `key` into `name`; `length` holds the capacity in units
+    // (with room for the NUL) on entry and the name's length without the NUL on return.
+    virtual long enum_subkey(RegHandle key, std::uint32_t index, char16_t* name, std::uint32_t& length) = 0;
+    // Releases `key`.
+    virtual long close(RegHandle key) = 0;
+};
+
+// Environment variables.
+class Environment {
+public:
+    virtual ~Environment() = default;
+    // The value of `name`; none when it is not set (a variable set to the empty text is set).
+    virtual std::optional<std::string> get(const std::string& name) const = 0;
+};
+
+// Standard input, a line at a time.
+class Input {
+public:
+    virtual ~Input() = default;
+    // The bytes of the next line, with its line feed when it had one; none at end of
+    // input, on a read failure, or for Ctrl+Z typed at the start of a console line.
+    virtual std::optional<std::string> read_line() = 0;
+};
+
+// Standard output.
+class Output {
+public:
+    virtual ~Output() = default;
+    // Writes `bytes` unchanged; false when the write failed.
+    [[nodiscard]] virtual bool write(std::string_view bytes) = 0;
+    // Pushes out whatever is buffered; false when that failed.
+    virtual bool flush() = 0;
+};
+
+// Everything the program reads from or writes to the machine.
+struct Platform {
+    Files& files;
+    RegistryApi& registry;
+    Environment& environment;
+    Input& input;
+    Output& output;
+};

@@ -1,0 +1,189 @@
+// The machine on Windows: files, environment, console input and standard output through Win32.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/output.hpp"
+#include "platform/real_platform.hpp"
+#include "platform/registry_win32.hpp"
+#include "text/utf.hpp"
+
+namespace {
+
+std::wstring wide(std::string_view text) {
+    std::u16string units = utf8_to_utf16(text);
+    return std::wstring(units.begin(), units.end());
+}
+
+std::u16string_view units_of(const wchar_t* text, std::size_t length) {
+    return {reinterpret_cast<const char16_t*>(text), length};
+}
+
+class Win32Files : public Files {
+public:
+    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override {
+        std::string base = path;
+        if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileExW(wide(base + "*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                       nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        if (find == INVALID_HANDLE_VALUE) return std::nullopt;
+        std::vector<FolderEntry> entries;
+        do {
+            std::u16string_view name = units_of(data.cFileName, wcslen(data.cFileName));
+            if (name == u"." || name == u"..") continue;
+            // The path keeps the name's exact units, so that a name that is not valid
+            // UTF-16 still opens; the name itself is for matching and display.
+            entries.push_back({utf16_to_utf8_lossy(name), base + utf16_to_utf8_keeping_surrogates(name)});
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+        return entries;
+    }
+
+    std::optional<std::string> read_file(const std::string& path) const override {
+        HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+        std::optional<std::string> content = std::string();
+        LARGE_INTEGER size{};
+        if (GetFileSizeEx(file, &size) && size.QuadPart > 0) content->reserve(static_cast<std::size_t>(size.QuadPart));
+        char buffer[1 << 16];
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+                content.reset();
+                break;
+            }
+            if (got == 0) break;
+            content->append(buffer, got);
+        }
+        CloseHandle(file);
+        return content;
+    }
+
+    bool path_exists(const std::string& path) const override {
+        return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+};
+
+class Win32Environment : public Environment {
+public:
+    std::optional<std::string> get(const std::string& name) const override {
+        std::wstring wide_name = wide(name);
+        std::wstring value(256, L'\0');
+        for (;;) {
+            SetLastError(ERROR_SUCCESS);
+            DWORD length = GetEnvironmentVariableW(wide_name.c_str(), value.data(), static_cast<DWORD>(value.size()));
+            if (length == 0) {
+                if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+                return std::string();
+            }
+            if (length < value.size()) {
+                return utf16_to_utf8_keeping_surrogates(units_of(value.data(), length));
+            }
+            value.resize(length);
+        }
+    }
+};
+
+// One line of standard input: typed text from a console, or bytes from a file or pipe.
+class Win32Input : public Input {
+public:
+    Win32Input() : handle_(GetStdHandle(STD_INPUT_HANDLE)) {
+        DWORD mode = 0;
+        console_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE && GetConsoleMode(handle_, &mode);
+    }
+
+    std::optional<std::string> read_line() override { return console_ ? read_console_line() : read_byte_line(); }
+
+private:
+    std::optional<std::string> read_console_line() {
+        // A long line arrives over several calls; keep reading until its line feed.
+        std::u16string line;
+        for (;;) {
+            auto end = pending_.find(u'\n');
+            if (end != std::u16string::npos) {
+                line = pending_.substr(0, end + 1);
+                pending_.erase(0, end + 1);
+                break;
+            }
+            wchar_t buffer[1024];
+            DWORD got = 0;
+            if (!ReadConsoleW(handle_, buffer, 1024, &got, nullptr) || got == 0) {
+                if (pending_.empty()) return std::nullopt;
+                line = std::move(pending_);
+                pending_.clear();
+                break;
+            }
+            pending_.append(units_of(buffer, got));
+        }
+        // Ctrl+Z at the start of a line is the console's end of input.
+        if (!line.empty() && line.front() == u'\x1a') return std::nullopt;
+        // Units that are not valid UTF-16 stay recognisable, so the line is refused whole.
+        return utf16_to_utf8_keeping_surrogates(line);
+    }
+
+    std::optional<std::string> read_byte_line() {
+        for (;;) {
+            auto end = bytes_.find('\n', scanned_);
+            if (end != std::string::npos) {
+                std::string line = bytes_.substr(0, end + 1);
+                bytes_.erase(0, end + 1);
+                scanned_ = 0;
+                return line;
+            }
+            scanned_ = bytes_.size();
+            if (finished_) break;
+            char buffer[4096];
+            DWORD got = 0;
+            if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE ||
+                !ReadFile(handle_, buffer, sizeof buffer, &got, nullptr) || got == 0) {
+                finished_ = true;
+                continue;
+            }
+            bytes_.append(buffer, got);
+        }
+        if (bytes_.empty()) return std::nullopt;
+        std::string line = std::move(bytes_);
+        bytes_.clear();
+        scanned_ = 0;
+        return line;
+    }
+
+    HANDLE handle_;
+    bool console_ = false;
+    std::u16string pending_;
+    std::string bytes_;
+    std::size_t scanned_ = 0;
+    bool finished_ = false;
+};
+
+bool write_stdout(std::string_view bytes) {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
+    while (!bytes.empty()) {
+        DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+        DWORD done = 0;
+        if (!WriteFile(out, bytes.data(), chunk, &done, nullptr) || done == 0) return false;
+        bytes.remove_prefix(done);
+    }
+    return true;
+}
+
+} // namespace
+
+struct RealPlatform::Parts {
+    Win32Files files;
+    Win32Registry registry;
+    Win32Environment environment;
+    Win32Input input;
+    BufferedOutput output{write_stdout};
+    Platform platform{files, registry, environment, input, output};
+};
+
+RealPlatform::RealPlatform() : parts_(std::make_unique<Parts>()) {}
+RealPlatform::~RealPlatform() = default;
+const Platform& RealPlatform::platform() const { return parts_->platform; }

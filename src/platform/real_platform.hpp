@@ -1,0 +1,20 @@
+// The machine the program runs on: the real files, registry, environment and console.
+#pragma once
+
+#include <memory>
+
+#include "platform/platform.hpp"
+
+class RealPlatform {
+public:
+    RealPlatform();
+    ~RealPlatform();
+    RealPlatform(const RealPlatform&) = delete;
+    RealPlatform& operator=(const RealPlatform&) = delete;
+
+    const Platform& platform() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};

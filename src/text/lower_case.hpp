@@ -1,0 +1,23 @@
+// Full Unicode lower-casing, ASCII case folding and White_Space trimming.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// `text` with the full Unicode lower-case mapping applied to the whole string: the simple
+// mappings, the unconditional special ones (U+0130 becomes U+0069 U+0307) and the
+// Final_Sigma rule. Ill-formed UTF-8 bytes are kept as they are.
+std::string to_lower_full(std::string_view text);
+
+// `text` with A-Z turned into a-z and every other byte kept.
+std::string ascii_lower(std::string_view text);
+
+// Whether `a` and `b` have the same length and are equal once A-Z are lowered.
+bool equals_ascii_ci(std::string_view a, std::string_view b);
+
+// Whether `c` has the Unicode White_Space property.
+bool is_white_space(char32_t c);
+
+// `text` without the White_Space characters at its start and end; characters inside stay.
+// `text` must be valid UTF-8.
+std::string_view trim_white_space(std::string_view text);

@@ -1,0 +1,106 @@
+// In-memory stand-ins for the machine: files, environment, scripted input, failing output.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+// A file tree in memory, with Windows paths: '/' and '\' both separate, repeated separators
+// count once, a trailing one is ignored, and ASCII case does not matter. Folders list their
+// entries in the order they were added. Every read is recorded.
+class FakeFiles : public Files {
+public:
+    // Adds a file with `content` (replacing one of that path), creating its folders.
+    void add_file(const std::string& path, std::string content);
+    // Adds an empty folder, creating its parents.
+    void add_folder(const std::string& path);
+    // Makes `path` (a file or a folder) fail every read and listing.
+    void make_unreadable(const std::string& path);
+
+    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override;
+    std::optional<std::string> read_file(const std::string& path) const override;
+    bool path_exists(const std::string& path) const override;
+
+    // The paths passed to read_file, in call order.
+    mutable std::vector<std::string> reads;
+
+private:
+    struct Node {
+        bool folder = false;
+        bool unreadable = false;
+        std::string content;
+        std::vector<std::string> children; // display names, in the order added
+    };
+    static std::string key(const std::string& path);
+    Node& ensure_folder(const std::string& path);
+    std::map<std::string, Node> nodes_;
+};
+
+class FakeEnvironment : public Environment {
+public:
+    FakeEnvironment() = default;
+    FakeEnvironment(std::initializer_list<std::pair<const std::string, std::string>> initial) : values(initial) {}
+    std::optional<std::string> get(const std::string& name) const override {
+        auto it = values.find(name);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    std::map<std::string, std::string> values;
+};
+
+// Gives its lines one by one (each as given: add the "\n" yourself), then end of input.
+class ScriptInput : public Input {
+public:
+    ScriptInput() = default;
+    explicit ScriptInput(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    std::optional<std::string> read_line() override {
+        ++reads;
+        if (next_ >= lines_.size()) return std::nullopt;
+        return lines_[next_++];
+    }
+    std::size_t reads = 0;
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+// Collects what is written; the `fail_at`-th write (counting from 1) and every later one fail.
+// Also records each flush as its position in `text`.
+class FailingOutput : public Output {
+public:
+    explicit FailingOutput(std::size_t fail_at = 0) : fail_at_(fail_at) {}
+    [[nodiscard]] bool write(std::string_view bytes) override {
+        ++writes;
+        if (fail_at_ != 0 && writes >= fail_at_) return false;
+        text += bytes;
+        return true;
+    }
+    bool flush() override {
+        flushes.push_back(text.size());
+        return true;
+    }
+    std::string text;
+    std::size_t writes = 0;
+    std::vector<std::size_t> flushes;
+
+private:
+    std::size_t fail_at_;
+};
+
+// A registry with nothing in it: every open fails.
+class EmptyRegistry : public RegistryApi {
+public:
+    long open(RegHandle, const char16_t*, std::uint32_t, RegHandle&) override { return REG_STATUS_FILE_NOT_FOUND; }
+    long query(RegHandle, const char16_t*, std::uint32_t&, std::uint8_t*, std::uint32_t&) override {
+        return REG_STATUS_FILE_NOT_FOUND;
+    }
+    long enum_subkey(RegHandle, std::uint32_t, char16_t*, std::uint32_t&) override { return REG_STATUS_NO_MORE_ITEMS; }
+    long close(RegHandle) override { return REG_STATUS_SUCCESS; }
+};
