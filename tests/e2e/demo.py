@@ -1,0 +1,34 @@
+"""Loads the bundled demo machine into a Wine prefix of its own and runs the checker in this terminal."""
+
+import argparse
+import os
+import subprocess
+import sys
+from pathlib import Path
+
+from wine_prefix import CHECKER_WINDOWS_PATH, WinePrefix
+
+DEMO = Path(__file__).resolve().parents[2] / "demo"
+DEMO_ENV = {"APPDATA": r"D:\Users\player\AppData\Roaming", "ProgramData": r"D:\ProgramData"}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--launcher", required=True)
+    args, checker_args = parser.parse_known_args()
+    prefix = WinePrefix(checker=args.exe, launcher=args.launcher)
+    try:
+        print("Starting Wine and loading the demo machine...", flush=True)
+        prefix.boot()
+        prefix.load_machine_folder(DEMO)
+        settings = [f"{name}={value}" for name, value in DEMO_ENV.items()]
+        status = subprocess.run(["wine", str(prefix.launcher), *settings, "--", CHECKER_WINDOWS_PATH, *checker_args],
+                                env=prefix.env).returncode
+    finally:
+        prefix.close()
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,147 @@
+"""A throw-away Wine prefix for running the Windows build: boot, fixture machines, runs.
+
+The one place that knows how to make a prefix. A machine is a registry text (written as a
+.reg file, UTF-16LE with a byte-order mark, as Wine needs) and a tree of files that becomes
+drive D:. Before each machine the registry keys that any source reads are deleted, so the
+machines of one run do not see each other.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+# Every key the checker reads from; a machine starts with none of them.
+READ_KEYS = [
+    r"HKEY_CURRENT_USER\Software\Valve",
+    r"HKEY_LOCAL_MACHINE\SOFTWARE\Ubisoft",
+    r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\Ubisoft",
+    r"HKEY_LOCAL_MACHINE\SOFTWARE\GOG.com",
+    r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\GOG.com",
+    r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall",
+    r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall",
+    r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall",
+]
+
+CHECKER_WINDOWS_PATH = r"C:\checker\duskmere-game-checker.exe"
+
+
+def wine_environment(prefix):
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env.update(
+        LANG="C.UTF-8",
+        LC_ALL="C.UTF-8",
+        WINEARCH="win64",
+        WINEDEBUG="-all",
+        WINEDLLOVERRIDES="mscoree,mshtml=",
+        WINEPREFIX=str(prefix),
+    )
+    return env
+
+
+def reg_file_bytes(text):
+    """A .reg file as Wine reads it byte-exactly: UTF-16LE with a BOM and CRLF lines."""
+    body = "Windows Registry Editor Version 5.00\r\n\r\n" + text.replace("\r\n", "\n").replace("\n", "\r\n")
+    return b"\xff\xfe" + body.encode("utf-16-le")
+
+
+class WinePrefix:
+    def __init__(self, checker=None, launcher=None):
+        self.root = Path(tempfile.mkdtemp(prefix="duskmere-wine-"))
+        self.prefix = self.root / "prefix"
+        self.env = wine_environment(self.prefix)
+        self.machine_dir = None
+        self.booted = False
+        self.checker = checker
+        self.launcher = launcher
+
+    def __enter__(self):
+        self.boot()
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def boot(self):
+        # wineboot before the persistent server: the other order leaves console programs
+        # blind to typed keys.
+        subprocess.run(["wineboot", "-i"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=True, timeout=300)
+        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL, timeout=60)
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=60)
+        self.booted = True
+        # Windows 10, as the players run.
+        self.import_registry('[HKEY_CURRENT_USER\\Software\\Wine]\n"Version"="win10"\n', reset=False)
+        if self.checker:
+            target = self.drive_c / "checker"
+            target.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(self.checker, target / "duskmere-game-checker.exe")
+
+    def close(self):
+        if self.booted:
+            subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL, timeout=60)
+            # The server may take a moment to let go of the prefix.
+            for _ in range(50):
+                if subprocess.run(["wineserver", "-k0"], env=self.env, stderr=subprocess.DEVNULL).returncode != 0:
+                    break
+                time.sleep(0.1)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    @property
+    def drive_c(self):
+        return self.prefix / "drive_c"
+
+    def wine(self, *args, **kwargs):
+        return subprocess.run(["wine", *map(str, args)], env=self.env, **kwargs)
+
+    def import_registry(self, text, reset=True):
+        prelude = "".join(f"[-{key}]\n\n" for key in READ_KEYS) if reset else ""
+        path = self.root / "machine.reg"
+        path.write_bytes(reg_file_bytes(prelude + text))
+        self.wine("regedit", "/S", path, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                  timeout=120)
+
+    def load_machine(self, registry="", files=None):
+        """Makes `files` (relative path -> bytes, or None for a folder) drive D: and loads `registry`."""
+        self.machine_dir = self.root / "machine"
+        shutil.rmtree(self.machine_dir, ignore_errors=True)
+        self.machine_dir.mkdir()
+        for relative, content in (files or {}).items():
+            target = self.machine_dir / relative
+            if content is None:
+                target.mkdir(parents=True, exist_ok=True)
+            else:
+                target.parent.mkdir(parents=True, exist_ok=True)
+                target.write_bytes(content)
+        link = self.prefix / "dosdevices" / "d:"
+        if link.is_symlink() or link.exists():
+            link.unlink()
+        link.symlink_to(self.machine_dir)
+        self.import_registry(registry)
+
+    def load_machine_folder(self, folder):
+        """Loads a machine kept as a folder: `registry.reg` (UTF-8 .reg lines without the header) and `files/`."""
+        folder = Path(folder)
+        files = {}
+        root = folder / "files"
+        for path in sorted(root.rglob("*")):
+            relative = str(path.relative_to(root))
+            files[relative] = None if path.is_dir() else path.read_bytes()
+        registry = (folder / "registry.reg").read_text(encoding="utf-8") if (folder / "registry.reg").exists() else ""
+        self.load_machine(registry, files)
+
+    def run_checker(self, args=(), stdin=b"", env=None, unset=(), timeout=120):
+        """Runs the checker through the launcher with `env` set and `unset` removed. `stdin` is
+        the bytes to pipe in, or a file object or subprocess constant to hand over as it is.
+
+        Returns (exit status, standard output bytes, standard error bytes)."""
+        settings = [f"{name}={value}" for name, value in (env or {}).items()] + [f"-{name}" for name in unset]
+        command = ["wine", str(self.launcher), *settings, "--", CHECKER_WINDOWS_PATH, *args]
+        piped = isinstance(stdin, bytes)
+        result = subprocess.run(command, env=self.env, input=stdin if piped else None,
+                                stdin=None if piped else stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                timeout=timeout)
+        return result.returncode, result.stdout, result.stderr
