@@ -24,32 +24,42 @@ std::optional<std::uint64_t> parse_list_number(std::string_view text) {
     return value;
 }
 
-int run_program(const Platform& machine, const std::vector<std::string>& arguments) {
-    setup_console();
+namespace {
 
-    auto has_argument = [&](std::string_view option) {
-        return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
-    };
-    const bool use_emoji = machine.environment.get("WT_SESSION").has_value() || has_argument("--emoji");
+bool has_argument(const std::vector<std::string>& arguments, std::string_view option) {
+    return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
+}
 
-    const std::optional<CompanionSettings> settings = load_companion_settings(machine);
-    const bool settings_found = settings.has_value();
-    const std::vector<GameEntry> entries = build_game_list(find_installed_games(machine), settings);
+} // namespace
 
+void run_mode(const Platform& machine, const std::vector<std::string>& arguments,
+              const std::vector<GameEntry>& entries, bool use_emoji, bool settings_found) {
     // Screens report failed writes only so that they stop early; the run goes on regardless.
-    if (has_argument("--list")) {
+    if (has_argument(arguments, "--list")) {
         (void)show_game_list(machine.output, entries, settings_found);
-    } else if (auto game = std::find(arguments.begin(), arguments.end(), "--game"); game != arguments.end()) {
+        return;
+    }
+    auto game = std::find(arguments.begin(), arguments.end(), "--game");
+    if (game != arguments.end()) {
         std::optional<std::uint64_t> number;
         if (std::next(game) != arguments.end()) number = parse_list_number(*std::next(game));
-        if (!number) {
-            run_interactive_loop(machine, entries, use_emoji, settings_found);
-        } else if (*number >= 1 && *number <= entries.size()) {
-            (void)show_report(machine.output, entries[*number - 1], use_emoji);
+        if (number) {
+            // A number outside the list ends the run silently.
+            if (*number >= 1 && *number <= entries.size()) {
+                (void)show_report(machine.output, entries[*number - 1], use_emoji);
+            }
+            return;
         }
-    } else {
-        run_interactive_loop(machine, entries, use_emoji, settings_found);
     }
+    run_interactive_loop(machine, entries, use_emoji, settings_found);
+}
+
+int run_program(const Platform& machine, const std::vector<std::string>& arguments) {
+    setup_console();
+    const bool use_emoji = machine.environment.get("WT_SESSION").has_value() || has_argument(arguments, "--emoji");
+    const std::optional<CompanionSettings> settings = load_companion_settings(machine);
+    const std::vector<GameEntry> entries = build_game_list(find_installed_games(machine), settings);
+    run_mode(machine, arguments, entries, use_emoji, settings.has_value());
     machine.output.flush();
     return 0;
 }

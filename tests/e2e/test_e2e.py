@@ -10,7 +10,8 @@ import time
 import unittest
 
 from screens import (BACK, BANNER, CLEAR, PROMPT, list_screen, pick_message)
-from wine_prefix import WinePrefix
+from console import TmuxConsole
+from wine_prefix import CHECKER_WINDOWS_PATH, WinePrefix
 
 PREFIX = None
 
@@ -82,6 +83,48 @@ class EmptyMachine(CheckerCase):
     def test_loop_ends_at_end_of_input_without_line_feed(self):
         screen = CLEAR + list_screen([])
         self.assertEqual(self.run_checker(stdin=b"x"), screen + PROMPT + screen + pick_message(0) + PROMPT)
+
+
+class ConsoleCase(CheckerCase):
+    """The loop in a real console: what the player sees, typed keys, the exit status."""
+
+    def setUp(self):
+        self.console = TmuxConsole(PREFIX.env)
+        self.addCleanup(self.console.close)
+
+    def start(self, *args):
+        settings = [f"{name}={value}" for name, value in MACHINE_ENV.items()]
+        return self.console.start(["wine", str(PREFIX.launcher), *settings, "-WT_SESSION", "--", CHECKER_WINDOWS_PATH,
+                                   *args])
+
+    def assert_rendered(self, screen):
+        # Escapes are interpreted, not shown, and the moon arrives as one character.
+        self.assertIn("\u263e  DUSKMERE GAME CHECKER", screen)
+        self.assertNotIn("[0m", screen)
+        self.assertNotIn("\ufffd", screen)
+
+
+class EmptyMachineInConsole(ConsoleCase):
+    def test_typed_picks_and_quit(self):
+        run = self.start()
+        screen = self.console.wait_for(run, "  >")
+        self.assert_rendered(screen)
+        self.assertIn("No games found.", screen)
+        self.console.type(run, "\u00e9t\u00e9")
+        self.console.enter(run)
+        screen = self.console.wait_for(run, "Pick a number from 1 to 0.")
+        # The screen was cleared: one banner, not two.
+        self.assertEqual(screen.count("DUSKMERE GAME CHECKER"), 1)
+        self.console.type(run, " q ")
+        self.console.enter(run)
+        self.console.wait_for(run, "EXIT=0")
+
+    def test_ctrl_z_at_the_start_of_a_line_ends_input(self):
+        run = self.start()
+        self.console.wait_for(run, "  >")
+        self.console.tmux("send-keys", "-t", run, "C-z")
+        self.console.enter(run)
+        self.console.wait_for(run, "EXIT=0")
 
 
 class WindowsBinary(unittest.TestCase):

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/output.hpp"
 #include "platform/platform.hpp"
 
 // A file tree in memory, with Windows paths: '/' and '\' both separate, repeated separators

@@ -1,0 +1,53 @@
+// Normalised names and the matcher that ties a found game to its record.
+#include "rules/matching.hpp"
+
+#include <algorithm>
+
+namespace {
+
+// "rust" is contained in too many unrelated names (Rustic Farm, Trust Me) to be a
+// containment key, so it only matches the bare name.
+constexpr std::string_view EXACT_ONLY_KEY = "rust";
+
+bool key_hits(std::string_view key, std::string_view normalised) {
+    if (key == EXACT_ONLY_KEY) return normalised == key;
+    return normalised.find(key) != std::string_view::npos;
+}
+
+const GameRules* find_rules_by_name(std::string_view name) {
+    const std::string normalised = normalise_name(name);
+    for (const GameRules& record : GAME_RULES) {
+        for (std::string_view key : record.match_keys) {
+            if (key_hits(key, normalised)) return &record;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string normalise_name(std::string_view text) {
+    // Every byte of a multi-byte UTF-8 sequence is at or above 0x80, so looking at bytes
+    // drops each non-ASCII character whole, whatever letter it stands for.
+    std::string result;
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            result += static_cast<char>(c - 'A' + 'a');
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            result += c;
+        }
+    }
+    return result;
+}
+
+const GameRules* find_rules(const InstalledGame& game) {
+    if (game.steam_app_id) {
+        const std::uint32_t id = *game.steam_app_id;
+        for (const GameRules& record : GAME_RULES) {
+            if (std::ranges::find(record.steam_app_ids, id) != record.steam_app_ids.end()) return &record;
+        }
+    }
+    return find_rules_by_name(game.name);
+}
+
+bool is_known_game(std::string_view name) { return find_rules_by_name(name) != nullptr; }

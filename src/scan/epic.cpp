@@ -1,0 +1,58 @@
+// The Epic Games source: the launcher's JSON manifests under ProgramData.
+#include "scan/epic.hpp"
+
+#include <string>
+
+#include "scan/discovery.hpp"
+#include "text/json.hpp"
+#include "text/lower_case.hpp"
+#include "text/utf.hpp"
+
+namespace {
+
+constexpr std::string_view MANIFEST_FOLDER = "Epic\\EpicGamesLauncher\\Data\\Manifests";
+
+// The part after the last '.'; a name with no '.', or whose only '.' starts it (a hidden
+// file such as ".item"), and ".." have none.
+std::string_view extension_of(std::string_view name) {
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || name == "..") return {};
+    return name.substr(dot + 1);
+}
+
+bool categories_mark_a_game(const JsonValue& categories) {
+    if (!categories.is_array()) return false;
+    bool game = false;
+    for (const JsonValue& element : categories) {
+        if (!element.is_string()) continue;
+        const std::string& category = element.get_ref<const std::string&>();
+        if (category == "addons" || category.find("plugin") != std::string::npos) return false;
+        if (category == "games") game = true;
+    }
+    return game;
+}
+
+} // namespace
+
+std::optional<InstalledGame> read_epic_manifest(std::string_view text) {
+    if (!is_valid_utf8(text)) return std::nullopt;
+    std::optional<JsonValue> document = parse_json_document(text);
+    if (!document) return std::nullopt;
+    if (!categories_mark_a_game(member(*document, "AppCategories"))) return std::nullopt;
+    if (is_true(member(*document, "bIsIncompleteInstall"))) return std::nullopt;
+    const JsonValue& display_name = member(*document, "DisplayName");
+    if (!display_name.is_string()) return std::nullopt;
+    return InstalledGame{display_name.get_ref<const std::string&>(), std::nullopt, SOURCE_EPIC};
+}
+
+void add_epic_games(const Platform& machine, std::vector<InstalledGame>& found) {
+    std::string folder = join_path(program_data_dir(machine), std::string(MANIFEST_FOLDER));
+    std::optional<std::vector<FolderEntry>> entries = machine.files.list_folder(folder);
+    if (!entries) return;
+    for (const FolderEntry& entry : *entries) {
+        if (!equals_ascii_ci(extension_of(entry.name), "item")) continue;
+        std::optional<std::string> text = machine.files.read_file(entry.path);
+        if (!text) continue;
+        if (std::optional<InstalledGame> game = read_epic_manifest(*text)) found.push_back(std::move(*game));
+    }
+}

@@ -1,0 +1,12 @@
+// What the Epic Games source accepts from one launcher manifest.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "scan/installed_game.hpp"
+
+// The game that the manifest `text` describes: a valid UTF-8 JSON document whose
+// "AppCategories" marks a game (not an add-on or a plug-in), whose install is complete and
+// which has a string "DisplayName". None for anything else.
+std::optional<InstalledGame> read_epic_manifest(std::string_view text);

@@ -1,0 +1,157 @@
+// The registry reading layer: views, the whole-value read loop, value decoding, subkey names.
+#include "scan/registry.hpp"
+
+#include <array>
+#include <vector>
+
+#include "text/utf.hpp"
+
+namespace {
+
+std::uint32_t access_for(RegistryView view) {
+    switch (view) {
+    case RegistryView::Wow64_32:
+        return REG_ACCESS_READ | REG_ACCESS_WOW64_32KEY;
+    case RegistryView::Wow64_64:
+        return REG_ACCESS_READ | REG_ACCESS_WOW64_64KEY;
+    case RegistryView::Default:
+        break;
+    }
+    return REG_ACCESS_READ;
+}
+
+std::optional<OpenKey> open_under(RegistryApi& api, RegHandle parent, std::string_view path, RegistryView view) {
+    std::u16string units = utf8_to_utf16(path); // c_str() gives the final NUL unit
+    RegHandle handle = 0;
+    if (api.open(parent, units.c_str(), access_for(view), handle) != REG_STATUS_SUCCESS) return std::nullopt;
+    return OpenKey(api, handle);
+}
+
+// Most values fit in the first buffer, so a value costs one query; a larger one is read
+// again into a buffer of the size the registry reported.
+constexpr std::uint32_t FIRST_BUFFER_SIZE = 512;
+
+// Calls `use(type, data)` with the value `name` of `key` read whole; false when it cannot
+// be read. The data lives only during the call.
+template <typename Use>
+bool with_value(const OpenKey& key, std::string_view name, Use use) {
+    std::u16string units = utf8_to_utf16(name);
+    std::array<std::uint8_t, FIRST_BUFFER_SIZE> first;
+    std::vector<std::uint8_t> larger;
+    std::uint8_t* buffer = first.data();
+    std::uint32_t capacity = FIRST_BUFFER_SIZE;
+    for (;;) {
+        std::uint32_t type = 0;
+        std::uint32_t size = capacity;
+        long status = key.api().query(key.handle(), units.c_str(), type, buffer, size);
+        if (status == REG_STATUS_SUCCESS) {
+            // A reported size beyond the buffer would be a broken registry; never read past it.
+            if (size > capacity) return false;
+            use(type, std::string_view(reinterpret_cast<const char*>(buffer), size));
+            return true;
+        }
+        if (status != REG_STATUS_MORE_DATA) return false;
+        // The value may have grown since the size was reported; the loop then goes round
+        // again. Growing at least twofold keeps a registry that misreports sizes from
+        // making this loop for ever.
+        std::uint32_t wanted = size > capacity ? size : capacity * 2;
+        if (wanted < capacity) return false; // beyond any registry value's size
+        larger.resize(wanted);
+        buffer = larger.data();
+        capacity = wanted;
+    }
+}
+
+// Key names are at most 255 units; this is room for any name with a wide margin.
+constexpr std::uint32_t NAME_BUFFER_UNITS = 2048;
+
+// An enumeration whose every index fails (the key was deleted, the handle went bad) would
+// otherwise walk all four thousand million indexes; a run this long of failures ends it.
+constexpr std::uint32_t MAX_FAILED_INDEXES_IN_A_ROW = 64;
+
+} // namespace
+
+OpenKey& OpenKey::operator=(OpenKey&& other) noexcept {
+    if (this != &other) {
+        release();
+        api_ = other.api_;
+        handle_ = other.handle_;
+        other.api_ = nullptr;
+    }
+    return *this;
+}
+
+void OpenKey::release() {
+    if (api_ != nullptr) {
+        api_->close(handle_); // a failed close leaves nothing the program could do
+        api_ = nullptr;
+    }
+}
+
+std::optional<OpenKey> open_key(const RegistryRoot& parent, std::string_view path, RegistryView view) {
+    return open_under(parent.api, parent.handle, path, view);
+}
+
+std::optional<OpenKey> open_key(const OpenKey& parent, std::string_view path, RegistryView view) {
+    return open_under(parent.api(), parent.handle(), path, view);
+}
+
+std::optional<std::string> decode_string_value(std::uint32_t type, std::string_view data) {
+    if (type != REG_TYPE_SZ && type != REG_TYPE_EXPAND_SZ && type != REG_TYPE_MULTI_SZ) return std::nullopt;
+    std::size_t count = data.size() / 2; // an odd last byte is no unit
+    // Trailing NUL units are the terminator and any padding; dropping them before the
+    // conversion gives the same text as dropping the NUL characters after it.
+    while (count > 0 && data[2 * count - 2] == '\0' && data[2 * count - 1] == '\0') --count;
+    std::u16string units(count, u'\0');
+    for (std::size_t i = 0; i < count; ++i) {
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(data[2 * i]) |
+                                         (static_cast<unsigned char>(data[2 * i + 1]) << 8));
+    }
+    std::string text = utf16_to_utf8_lossy(units);
+    if (type == REG_TYPE_MULTI_SZ) {
+        for (char& c : text) {
+            if (c == '\0') c = '\n';
+        }
+    }
+    return text;
+}
+
+std::optional<std::uint32_t> decode_u32_value(std::uint32_t type, std::string_view data) {
+    if (data.size() != 4) return std::nullopt;
+    auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])); };
+    if (type == REG_TYPE_DWORD) return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+    if (type == REG_TYPE_DWORD_BIG_ENDIAN) return byte(3) | byte(2) << 8 | byte(1) << 16 | byte(0) << 24;
+    return std::nullopt;
+}
+
+std::optional<std::string> read_string_value(const OpenKey& key, std::string_view name) {
+    std::optional<std::string> result;
+    with_value(key, name, [&](std::uint32_t type, std::string_view data) { result = decode_string_value(type, data); });
+    return result;
+}
+
+std::optional<std::uint32_t> read_u32_value(const OpenKey& key, std::string_view name) {
+    std::optional<std::uint32_t> result;
+    with_value(key, name, [&](std::uint32_t type, std::string_view data) { result = decode_u32_value(type, data); });
+    return result;
+}
+
+std::optional<std::string> SubkeyNames::next() {
+    std::array<char16_t, NAME_BUFFER_UNITS> name;
+    std::uint32_t failed_in_a_row = 0;
+    while (failed_in_a_row < MAX_FAILED_INDEXES_IN_A_ROW) {
+        std::uint32_t length = NAME_BUFFER_UNITS;
+        long status = key_.api().enum_subkey(key_.handle(), index_, name.data(), length);
+        if (status == REG_STATUS_NO_MORE_ITEMS) return std::nullopt;
+        ++index_;
+        if (index_ == 0) return std::nullopt; // wrapped round: every index has been asked
+        if (status != REG_STATUS_SUCCESS || length > NAME_BUFFER_UNITS) {
+            ++failed_in_a_row;
+            continue;
+        }
+        failed_in_a_row = 0;
+        // A name that is not valid UTF-16 could not be opened again by its UTF-8 form.
+        if (auto text = utf16_to_utf8_strict(std::u16string_view(name.data(), length))) return text;
+    }
+    return std::nullopt;
+}

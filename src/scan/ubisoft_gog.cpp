@@ -1,0 +1,63 @@
+// The Ubisoft Connect and GOG sources: one machine-wide registry key of installed games each.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "scan/discovery.hpp"
+#include "scan/registry.hpp"
+
+namespace {
+
+constexpr std::string_view UBISOFT_INSTALLS_KEY = "SOFTWARE\\Ubisoft\\Launcher\\Installs";
+constexpr std::string_view GOG_GAMES_KEY = "SOFTWARE\\GOG.com\\Games";
+
+// Both launchers are 32-bit programs: their keys live in the 32-bit view (WOW6432Node on a
+// 64-bit machine), and the per-game subkeys are opened in that view too.
+constexpr RegistryView LAUNCHER_VIEW = RegistryView::Wow64_32;
+
+// The last component of `install_dir` once its trailing separators are gone, so that
+// "D:/Games/Some Game//" gives "Some Game" and "C:\" gives "C:"; empty when nothing is left.
+std::string_view install_folder_name(std::string_view install_dir) {
+    std::size_t last = install_dir.find_last_not_of("/\\");
+    if (last == std::string_view::npos) return {};
+    std::string_view trimmed = install_dir.substr(0, last + 1);
+    std::size_t cut = trimmed.find_last_of("/\\");
+    return cut == std::string_view::npos ? trimmed : trimmed.substr(cut + 1);
+}
+
+} // namespace
+
+void add_ubisoft_games(const Platform& machine, std::vector<InstalledGame>& found) {
+    RegistryRoot local_machine{machine.registry, HKEY_LOCAL_MACHINE_ROOT};
+    std::optional<OpenKey> installs = open_key(local_machine, UBISOFT_INSTALLS_KEY, LAUNCHER_VIEW);
+    if (!installs) return;
+    SubkeyNames names = subkey_names(*installs);
+    while (std::optional<std::string> subkey = names.next()) {
+        std::optional<OpenKey> game = open_key(*installs, *subkey, LAUNCHER_VIEW);
+        if (!game) continue;
+        std::optional<std::string> install_dir = read_string_value(*game, "InstallDir");
+        close_key(*game);
+        if (!install_dir) continue;
+        std::string_view name = install_folder_name(*install_dir);
+        if (name.empty()) continue;
+        // The folder as the launcher recorded it, separators and all, must still be there.
+        if (!machine.files.path_exists(*install_dir)) continue;
+        found.push_back(InstalledGame{std::string(name), std::nullopt, SOURCE_UBISOFT});
+    }
+}
+
+void add_gog_games(const Platform& machine, std::vector<InstalledGame>& found) {
+    RegistryRoot local_machine{machine.registry, HKEY_LOCAL_MACHINE_ROOT};
+    std::optional<OpenKey> games = open_key(local_machine, GOG_GAMES_KEY, LAUNCHER_VIEW);
+    if (!games) return;
+    SubkeyNames names = subkey_names(*games);
+    while (std::optional<std::string> subkey = names.next()) {
+        std::optional<OpenKey> game = open_key(*games, *subkey, LAUNCHER_VIEW);
+        if (!game) continue;
+        std::optional<std::string> name = read_string_value(*game, "gameName");
+        close_key(*game);
+        // Taken as read, even empty: the merge settles what an empty name means.
+        if (name) found.push_back(InstalledGame{std::move(*name), std::nullopt, SOURCE_GOG});
+    }
+}

@@ -1,0 +1,115 @@
+// The Uninstall source: programs Windows lists as installed, kept when a known publisher or
+// a known game.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "rules/matching.hpp"
+#include "scan/discovery.hpp"
+#include "scan/registry.hpp"
+#include "text/lower_case.hpp"
+
+namespace {
+
+constexpr std::string_view UNINSTALL_KEY = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+struct UninstallRoot {
+    RegHandle root;
+    RegistryView view;
+};
+
+// The machine's 64-bit view first, so that its entry of a program listed in both views is
+// the one the merge keeps.
+constexpr std::array<UninstallRoot, 3> UNINSTALL_ROOTS{{
+    {HKEY_LOCAL_MACHINE_ROOT, RegistryView::Wow64_64},
+    {HKEY_LOCAL_MACHINE_ROOT, RegistryView::Wow64_32},
+    {HKEY_CURRENT_USER_ROOT, RegistryView::Default},
+}};
+
+// Subkeys that Steam and Ubisoft Connect write for their own games, which those sources find.
+constexpr std::array<std::string_view, 2> UNINSTALL_SKIP_PREFIXES{"Steam App", "Uplay Install"};
+
+// Launchers, anti-cheat services, runtimes and tools rather than games.
+constexpr std::array<std::string_view, 15> UNINSTALL_SKIP_WORDS{
+    "battle.net", "ea app",     "origin",    "riot client",   "riot vanguard",
+    "vanguard",   "launcher",   "anti-cheat", "anticheat",    "easyanticheat",
+    "battleye",   "redistributable", "uninstall", "helper",    "studio",
+};
+
+struct PublisherLabel {
+    std::string_view word;
+    std::string_view label;
+};
+
+constexpr std::array<PublisherLabel, 7> PUBLISHER_LABELS{{
+    {"electronic arts", SOURCE_EA},
+    {"blizzard", SOURCE_BATTLE_NET},
+    {"activision", SOURCE_BATTLE_NET},
+    {"battlestate", SOURCE_BSG},
+    {"roblox", SOURCE_ROBLOX},
+    {"mojang", SOURCE_MINECRAFT},
+    {"microsoft studios", SOURCE_MINECRAFT},
+}};
+
+bool has_skipped_prefix(std::string_view subkey) {
+    for (std::string_view prefix : UNINSTALL_SKIP_PREFIXES) {
+        if (subkey.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+bool has_skip_word(std::string_view display_name) {
+    std::string lower = to_lower_full(display_name);
+    for (std::string_view word : UNINSTALL_SKIP_WORDS) {
+        if (lower.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The label of the first publisher word found, else "Installed" for a known game; none
+// for any other program.
+std::optional<std::string_view> choose_label(std::string_view display_name, std::string_view publisher) {
+    std::string lower = to_lower_full(publisher);
+    for (const PublisherLabel& row : PUBLISHER_LABELS) {
+        if (lower.find(row.word) != std::string::npos) return row.label;
+    }
+    if (is_known_game(display_name)) return SOURCE_INSTALLED;
+    return std::nullopt;
+}
+
+// The entry that the subkey `subkey` of the open Uninstall key adds, if any. Every test is a
+// pure function of the subkey's name and values, so they run cheapest first: the name before
+// the subkey is opened, and "SystemComponent" only for a program that would otherwise be kept,
+// which spares two queries for most of a machine's programs.
+std::optional<InstalledGame> read_uninstall_entry(const OpenKey& uninstall, const std::string& subkey,
+                                                  RegistryView view) {
+    if (has_skipped_prefix(subkey)) return std::nullopt;
+    std::optional<OpenKey> program = open_key(uninstall, subkey, view);
+    if (!program) return std::nullopt;
+    std::optional<std::string> display_name = read_string_value(*program, "DisplayName");
+    if (!display_name || has_skip_word(*display_name)) return std::nullopt;
+    std::string publisher = read_string_value(*program, "Publisher").value_or(std::string());
+    std::optional<std::string_view> label = choose_label(*display_name, publisher);
+    if (!label) return std::nullopt;
+    // Only the number 1 hides a program; a text "1" is no 32-bit number and does not.
+    if (read_u32_value(*program, "SystemComponent") == 1u) return std::nullopt;
+    if (*label == SOURCE_ROBLOX) return InstalledGame{std::string(SOURCE_ROBLOX), std::nullopt, *label};
+    return InstalledGame{std::move(*display_name), std::nullopt, *label};
+}
+
+} // namespace
+
+void add_uninstall_games(const Platform& machine, std::vector<InstalledGame>& found) {
+    for (const UninstallRoot& place : UNINSTALL_ROOTS) {
+        std::optional<OpenKey> uninstall = open_key(RegistryRoot{machine.registry, place.root}, UNINSTALL_KEY, place.view);
+        if (!uninstall) continue;
+        SubkeyNames names = subkey_names(*uninstall);
+        while (std::optional<std::string> subkey = names.next()) {
+            if (std::optional<InstalledGame> game = read_uninstall_entry(*uninstall, *subkey, place.view)) {
+                found.push_back(std::move(*game));
+            }
+        }
+    }
+}

@@ -1,0 +1,195 @@
+// Full Unicode lower-casing over the generated tables, ASCII folding and White_Space trimming.
+#include "text/lower_case.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "text/unicode_tables.hpp"
+#include "text/utf8_decode.hpp"
+
+namespace {
+
+constexpr char32_t SMALL_SIGMA = 0x03C3;
+
+char lower_ascii_byte(char c) {
+    return static_cast<unsigned char>(c - 'A') < 26 ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+template <std::size_t N>
+bool in_ranges(const std::array<CodePointRange, N>& ranges, char32_t c) {
+    const auto after = std::upper_bound(ranges.begin(), ranges.end(), c,
+                                        [](char32_t value, const CodePointRange& r) { return value < r.first; });
+    return after != ranges.begin() && c <= std::prev(after)->last;
+}
+
+bool is_cased(char32_t c) { return in_ranges(CASED_RANGES, c); }
+bool is_case_ignorable(char32_t c) { return in_ranges(CASE_IGNORABLE_RANGES, c); }
+
+char32_t simple_lower(char32_t c) {
+    const auto after = std::upper_bound(LOWER_RUNS.begin(), LOWER_RUNS.end(), c,
+                                        [](char32_t value, const LowerRun& run) { return value < run.first; });
+    if (after == LOWER_RUNS.begin()) {
+        return c;
+    }
+    const LowerRun& run = *std::prev(after);
+    const char32_t offset = c - run.first;
+    if (offset % run.stride != 0 || offset / run.stride >= run.count) {
+        return c;
+    }
+    return static_cast<char32_t>(static_cast<std::int32_t>(c) + run.delta);
+}
+
+const SpecialLower* special_lower(char32_t c) {
+    const auto found = std::lower_bound(SPECIAL_LOWER.begin(), SPECIAL_LOWER.end(), c,
+                                        [](const SpecialLower& s, char32_t value) { return s.code_point < value; });
+    return found != SPECIAL_LOWER.end() && found->code_point == c ? &*found : nullptr;
+}
+
+struct ScalarBefore {
+    char32_t code_point;
+    std::size_t start;
+};
+
+// The scalar value whose encoding ends just before `end`; none when those bytes are not a
+// well-formed sequence, which then counts as neither cased nor case-ignorable.
+std::optional<ScalarBefore> scalar_before(std::string_view text, std::size_t end) {
+    std::size_t start = end;
+    do {
+        --start;
+    } while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80);
+    const Utf8Step step = decode_utf8(text, start);
+    if (!step.valid || start + step.length != end) {
+        return std::nullopt;
+    }
+    return ScalarBefore{step.code_point, start};
+}
+
+// Final_Sigma looks past case-ignorable characters (apostrophes, combining marks) on both
+// sides; the first other character decides.
+bool preceded_by_cased(std::string_view text, std::size_t pos) {
+    while (pos > 0) {
+        const std::optional<ScalarBefore> before = scalar_before(text, pos);
+        if (!before) {
+            return false;
+        }
+        if (!is_case_ignorable(before->code_point)) {
+            return is_cased(before->code_point);
+        }
+        pos = before->start;
+    }
+    return false;
+}
+
+bool followed_by_cased(std::string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        const Utf8Step step = decode_utf8(text, pos);
+        if (!step.valid) {
+            return false;
+        }
+        if (!is_case_ignorable(step.code_point)) {
+            return is_cased(step.code_point);
+        }
+        pos += step.length;
+    }
+    return false;
+}
+
+void append_ascii_lower(std::string& out, std::string_view ascii) {
+    const std::size_t old_size = out.size();
+    out.append(ascii);
+    // A plain loop over the copied bytes, which the compiler turns into vector code.
+    char* const appended = out.data() + old_size;
+    for (std::size_t i = 0; i < ascii.size(); ++i) {
+        appended[i] = lower_ascii_byte(appended[i]);
+    }
+}
+
+}  // namespace
+
+std::string to_lower_full(std::string_view text) {
+    if (ascii_run_end(text, 0) == text.size()) {
+        return ascii_lower(text);
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t ascii_end = ascii_run_end(text, i);
+        append_ascii_lower(out, text.substr(i, ascii_end - i));
+        i = ascii_end;
+        if (i == text.size()) {
+            break;
+        }
+        const Utf8Step step = decode_utf8(text, i);
+        const std::size_t next = i + step.length;
+        if (!step.valid) {
+            out.append(text, i, step.length);
+        } else if (step.code_point == FINAL_SIGMA_UPPER) {
+            const bool final_form = preceded_by_cased(text, i) && !followed_by_cased(text, next);
+            append_utf8(out, final_form ? FINAL_SIGMA_LOWER : SMALL_SIGMA);
+        } else if (const SpecialLower* special = special_lower(step.code_point)) {
+            for (std::uint32_t k = 0; k < special->length; ++k) {
+                append_utf8(out, special->lower[k]);
+            }
+        } else {
+            const char32_t lower = simple_lower(step.code_point);
+            if (lower == step.code_point) {
+                out.append(text, i, step.length);
+            } else {
+                append_utf8(out, lower);
+            }
+        }
+        i = next;
+    }
+    return out;
+}
+
+std::string ascii_lower(std::string_view text) {
+    std::string out;
+    append_ascii_lower(out, text);
+    return out;
+}
+
+bool equals_ascii_ci(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower_ascii_byte(a[i]) != lower_ascii_byte(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool is_white_space(char32_t c) {
+    for (const CodePointRange& range : WHITE_SPACE_RANGES) {
+        if (c < range.first) {
+            return false;
+        }
+        if (c <= range.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view trim_white_space(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const Utf8Step step = decode_utf8(text, start);
+        if (!step.valid || !is_white_space(step.code_point)) {
+            break;
+        }
+        start += step.length;
+    }
+    text.remove_prefix(start);
+    while (!text.empty()) {
+        const std::optional<ScalarBefore> last = scalar_before(text, text.size());
+        if (!last || !is_white_space(last->code_point)) {
+            break;
+        }
+        text.remove_suffix(text.size() - last->start);
+    }
+    return text;
+}

@@ -1,0 +1,50 @@
+"""Runs a Windows program in a real console: tmux running wine, keys typed, the screen read back."""
+
+import os
+import shlex
+import subprocess
+import time
+import uuid
+
+
+class TmuxConsole:
+    def __init__(self, wine_env):
+        self.socket = "duskmere-" + uuid.uuid4().hex[:8]
+        self.env = wine_env
+        # A keeper session keeps the server alive between the sessions of single runs.
+        self.tmux("new-session", "-d", "-s", "keep", "sleep 3600")
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-L", self.socket, *args], capture_output=True, text=True, check=check,
+                              env=self.env)
+
+    def start(self, command, width=120, height=60):
+        name = "run" + uuid.uuid4().hex[:6]
+        settings = []
+        for key in ("LANG", "LC_ALL", "WINEPREFIX", "WINEARCH", "WINEDEBUG", "WINEDLLOVERRIDES"):
+            settings += ["-e", f"{key}={self.env[key]}"]
+        # isig off so that Ctrl+Z reaches the program; the exit status is printed afterwards.
+        shell = f"stty -isig; {' '.join(shlex.quote(part) for part in command)}; echo EXIT=$?; sleep 30"
+        self.tmux("new-session", "-d", "-s", name, "-x", str(width), "-y", str(height), *settings, shell)
+        return name
+
+    def screen(self, name):
+        return self.tmux("capture-pane", "-p", "-t", name, check=False).stdout
+
+    def wait_for(self, name, text, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            screen = self.screen(name)
+            if text in screen:
+                return screen
+            time.sleep(0.05)
+        raise AssertionError(f"{text!r} did not appear; the screen holds:\n{self.screen(name)}")
+
+    def type(self, name, text):
+        self.tmux("send-keys", "-t", name, "-l", text)
+
+    def enter(self, name):
+        self.tmux("send-keys", "-t", name, "Enter")
+
+    def close(self):
+        self.tmux("kill-server", check=False)

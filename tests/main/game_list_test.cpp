@@ -1,0 +1,138 @@
+// Building and sorting the game list, and the list screen.
+#include "main/game_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/escapes.hpp"
+#include "support/fakes.hpp"
+#include "text/json.hpp"
+
+namespace {
+
+InstalledGame game(std::string name, std::optional<std::uint32_t> id = std::nullopt) {
+    return InstalledGame{std::move(name), id, SOURCE_STEAM};
+}
+
+std::vector<std::string> names_of(const std::vector<GameEntry>& entries) {
+    std::vector<std::string> names;
+    for (const GameEntry& entry : entries) names.push_back(entry.game.name);
+    return names;
+}
+
+std::string row(const char* number_field, const char* name) {
+    return std::string("  " T_GREY) + number_field + "." T_RESET " " + name + "\n";
+}
+
+TEST(GameList, SortsByFullLowerCaseFormKeepingDiscoveryOrderForTies) {
+    std::vector<InstalledGame> games;
+    for (const char* name : {"zeta", "\xc3\x84rger", "Alpha", "alpha", "7 Days to Die", "ALPHA", "beta", "Alph",
+                             "\xce\x9f\xce\x94\xce\x9f\xce\xa3", "\xce\xbf\xce\xb4\xce\xbf\xcf\x82", "Zulu"}) {
+        games.push_back(game(name));
+    }
+    std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+    // Digits before letters, case ignored, a prefix before the longer name, non-ASCII after
+    // every ASCII letter; "ΟΔΟΣ" lower-cases to "οδος" with a final sigma, so it ties with
+    // the name written that way and keeps its place before it.
+    std::vector<std::string> expected = {"7 Days to Die", "Alph", "Alpha", "alpha", "ALPHA", "beta", "zeta", "Zulu",
+                                         "\xc3\x84rger", "\xce\x9f\xce\x94\xce\x9f\xce\xa3",
+                                         "\xce\xbf\xce\xb4\xce\xbf\xcf\x82"};
+    EXPECT_EQ(names_of(entries), expected);
+}
+
+TEST(GameList, TiesRulesAndSettingsToEachGame) {
+    std::vector<InstalledGame> games;
+    games.push_back(game("Counter-Strike 2", 730));
+    games.push_back(game("Unknown Farm"));
+    std::optional<CompanionSettings> settings = parse_json_document(
+        R"({"games":[{"exe":"cs2.exe","name":"Ranked","look":{"saturation":130}}],"defaultLook":{"vibrance":40}})");
+    ASSERT_TRUE(settings);
+
+    std::vector<GameEntry> entries = build_game_list(std::move(games), settings);
+    ASSERT_EQ(entries.size(), 2u);
+    const GameEntry& cs = entries[0];
+    ASSERT_NE(cs.rules_record, nullptr);
+    EXPECT_EQ(cs.rules_record->name, "Counter-Strike 2");
+    EXPECT_EQ(cs.game.steam_app_id, 730u);
+    ASSERT_EQ(cs.feature_settings.size(), 6u);
+    EXPECT_EQ(cs.feature_settings[0].text, "130%");
+    EXPECT_EQ(cs.look_name, "Ranked");
+
+    const GameEntry& other = entries[1];
+    EXPECT_EQ(other.rules_record, nullptr);
+    EXPECT_EQ(other.rules[3].note, GENERAL_RULES[3].note);
+    ASSERT_EQ(other.feature_settings.size(), 6u);
+    EXPECT_EQ(other.feature_settings[1].text, "40%");
+    EXPECT_FALSE(other.look_name);
+}
+
+TEST(GameList, WithoutSettingsEntriesHaveNoFeatureSettings) {
+    std::vector<InstalledGame> games;
+    games.push_back(game("Counter-Strike 2", 730));
+    std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(entries[0].feature_settings.empty());
+    EXPECT_FALSE(entries[0].look_name);
+}
+
+TEST(GameListScreen, DrawsNumberedRowsAndHints) {
+    std::vector<InstalledGame> games;
+    games.push_back(game("Dota 2", 570));
+    games.push_back(game("Bad\x1b[31mName\nHere"));
+    std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+
+    StringOutput rules_only;
+    ASSERT_TRUE(show_game_list(rules_only, entries, false));
+    const std::string rows = row("  1", "Bad\xef\xbf\xbd[31mName\xef\xbf\xbdHere") + row("  2", "Dota 2");
+    EXPECT_EQ(rules_only.text,
+              T_BANNER + rows + "\n" +
+                  "  " T_YELLOW "Duskmere Saturation settings not found, so it shows each game's rules only." T_RESET
+                  "\n"
+                  "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET "\n");
+
+    StringOutput with_settings;
+    ASSERT_TRUE(show_game_list(with_settings, entries, true));
+    EXPECT_EQ(with_settings.text,
+              T_BANNER + rows + "\n" + "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET "\n");
+}
+
+TEST(GameListScreen, EmptyListHasNoHints) {
+    for (bool settings_found : {false, true}) {
+        StringOutput out;
+        ASSERT_TRUE(show_game_list(out, {}, settings_found));
+        EXPECT_EQ(out.text, T_BANNER "  No games found.\n\n");
+    }
+}
+
+TEST(GameListScreen, NumbersFromOneThousandAreWrittenInFull) {
+    std::vector<InstalledGame> games;
+    for (int i = 0; i < 1000; ++i) games.push_back(game("g" + std::to_string(1000 + i)));
+    std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+    StringOutput out;
+    ASSERT_TRUE(show_game_list(out, entries, true));
+    EXPECT_NE(out.text.find(row("  9", "g1008")), std::string::npos);
+    EXPECT_NE(out.text.find(row(" 10", "g1009")), std::string::npos);
+    EXPECT_NE(out.text.find(row("999", "g1998")), std::string::npos);
+    EXPECT_NE(out.text.find(row("1000", "g1999")), std::string::npos);
+}
+
+TEST(GameListScreen, StopsAtTheFirstFailedWrite) {
+    std::vector<InstalledGame> games;
+    games.push_back(game("A"));
+    games.push_back(game("B"));
+    std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+    StringOutput whole;
+    ASSERT_TRUE(show_game_list(whole, entries, false));
+    // banner (3 pieces), two rows, empty line, two hints
+    for (std::size_t k = 1; k <= 8; ++k) {
+        SCOPED_TRACE(k);
+        FailingOutput out(k);
+        EXPECT_FALSE(show_game_list(out, entries, false));
+        EXPECT_EQ(out.writes, k);
+        EXPECT_EQ(whole.text.compare(0, out.text.size(), out.text), 0);
+    }
+    FailingOutput enough(9);
+    EXPECT_TRUE(show_game_list(enough, entries, false));
+    EXPECT_EQ(enough.text, whole.text);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// The list-number syntax and the choice of the run's mode.
+#include "main/run.hpp"
+
+#include <gtest/gtest.h>
+
+#include "main/game_list.hpp"
+#include "rules/report.hpp"
+#include "support/escapes.hpp"
+#include "support/fakes.hpp"
+
+namespace {
+
+TEST(ListNumber, AcceptsOptionalPlusAndDigitsWithin64Bits) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint64_t> value;
+    };
+    const Case cases[] = {
+        {"3", 3},   {"+3", 3},  {"003", 3},  {"007", 7}, {"0", 0}, {"18446744073709551615", UINT64_MAX},
+        {"18446744073709551616", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"", std::nullopt}, {"+", std::nullopt}, {"++3", std::nullopt}, {"-3", std::nullopt},
+        {" 3", std::nullopt}, {"3 ", std::nullopt}, {"3.0", std::nullopt}, {"3x", std::nullopt},
+        {"abc", std::nullopt}, {"\xef\xbc\x93", std::nullopt},  // full-width 3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parse_list_number(c.text), c.value);
+    }
+}
+
+struct Machine {
+    FakeFiles files;
+    EmptyRegistry registry;
+    FakeEnvironment environment;
+    ScriptInput input;
+    StringOutput output;
+    Platform platform{files, registry, environment, input, output};
+};
+
+std::vector<GameEntry> three_games() {
+    std::vector<InstalledGame> games;
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) games.push_back({name, std::nullopt, SOURCE_GOG});
+    return build_game_list(std::move(games), std::nullopt);
+}
+
+TEST(RunMode, ChoosesTheModeFromTheArguments) {
+    const std::vector<GameEntry> entries = three_games();
+    StringOutput list;
+    ASSERT_TRUE(show_game_list(list, entries, false));
+    auto report = [&](std::size_t i) {
+        StringOutput out;
+        EXPECT_TRUE(show_report(out, entries[i], false));
+        return out.text;
+    };
+    const std::string loop = T_CLEAR + list.text + "\n  > ";
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"checker.exe", "--list"}, list.text},
+        {{"checker.exe", "--game", "2", "--list"}, list.text},
+        {{"checker.exe", "--list", "--game", "2"}, list.text},
+        {{"--list"}, list.text},  // the program path is searched too
+        {{"checker.exe", "--game", "3"}, report(2)},
+        {{"checker.exe", "--game", "+3"}, report(2)},
+        {{"checker.exe", "--game", "03"}, report(2)},
+        {{"checker.exe", "--game", "1", "--game", "x"}, report(0)},
+        {{"checker.exe", "--game", "0"}, ""},
+        {{"checker.exe", "--game", "4"}, ""},
+        {{"checker.exe", "--game", "18446744073709551615"}, ""},
+        {{"checker.exe"}, loop},
+        {{"checker.exe", "--game"}, loop},
+        {{"checker.exe", "--game", "abc", "--game", "2"}, loop},
+        {{"checker.exe", "--game", " 2"}, loop},
+        {{"checker.exe", "--game", "-1"}, loop},
+        {{"checker.exe", "--game", "+"}, loop},
+        {{"checker.exe", "--game=2"}, loop},
+        {{"checker.exe", "--LIST"}, loop},
+        {{"checker.exe", "2", "--game"}, loop},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.arguments) joined += "[" + a + "]";
+        SCOPED_TRACE(joined);
+        Machine machine;
+        run_mode(machine.platform, c.arguments, entries, false, false);
+        EXPECT_EQ(machine.output.text, c.expected);
+    }
+}
+
+} // namespace

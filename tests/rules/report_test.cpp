@@ -1,0 +1,269 @@
+// Tests of the report screen: whole screens byte for byte, the summary's inputs, padding, and failed writes.
+#include "rules/report.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/output.hpp"
+#include "support/escapes.hpp"
+#include "support/fakes.hpp"
+
+namespace {
+
+// Feature names padded to 27 characters.
+#define P_SATURATION "Saturation                 "
+#define P_VIBRANCE "Vibrance                   "
+#define P_BRIGHTNESS "Brightness & gamma         "
+#define P_DARK_BOOST "Bright night (Dark Boost)  "
+#define P_ZOOM "Zoom                       "
+#define P_CROSSHAIR "Crosshair                  "
+static_assert(sizeof(P_SATURATION) == 28 && sizeof(P_VIBRANCE) == 28 && sizeof(P_BRIGHTNESS) == 28 &&
+              sizeof(P_DARK_BOOST) == 28 && sizeof(P_ZOOM) == 28 && sizeof(P_CROSSHAIR) == 28);
+
+#define L_OK T_GREEN "[OK]" T_RESET
+#define L_CHECK T_YELLOW "[!!]" T_RESET
+#define L_NO T_RED "[NO]" T_RESET
+#define E_OK "\xe2\x9c\x85"
+#define E_CHECK "\xe2\x9a\xa0\xef\xb8\x8f "
+#define E_NO "\xe2\x9d\x8c"
+#define DOT " \xc2\xb7 "
+#define FFFD "\xef\xbf\xbd"
+
+#define NOTE(text) "        " T_GREY text T_RESET "\n"
+#define GENERAL_GAMMA_NOTE NOTE("Fine for the look. Using it to see in the dark may count as an unfair advantage.")
+#define GENERAL_DARK_BOOST_NOTE NOTE("Lighting up dark spots is often seen as an unfair advantage. Check the rules.")
+#define GENERAL_ZOOM_NOTE NOTE("Zooming past the game's own scopes is often seen as an unfair advantage.")
+#define GENERAL_CROSSHAIR_NOTE \
+    NOTE("An overlay, not inside the game. Not clearly allowed or banned. Check the rules.")
+
+#define NO_RECORD_LINE "  " T_GREY "No rules on file for this game, so these are the general rules." T_RESET "\n"
+#define TEXT_LEGEND \
+    "  " L_OK " low risk   " L_CHECK " check the game's rules   " L_NO " the game's rules say no\n"
+#define GUIDE_LINE "  " T_GREY "A guide from what each game says publicly, not a promise." T_RESET "\n"
+
+const GameRules* record_named(std::string_view name) {
+    for (const GameRules& record : GAME_RULES) {
+        if (record.name == name) return &record;
+    }
+    return nullptr;
+}
+
+GameEntry make_entry(std::string name, std::string_view source, const GameRules* record,
+                     std::vector<FeatureSetting> settings = {}, std::optional<std::string> look_name = std::nullopt) {
+    GameEntry entry;
+    entry.game = InstalledGame{std::move(name), std::nullopt, source};
+    entry.feature_settings = std::move(settings);
+    entry.look_name = std::move(look_name);
+    entry.rules = record != nullptr ? record->rules : GENERAL_RULES;
+    entry.rules_record = record;
+    return entry;
+}
+
+std::string render(const GameEntry& entry, bool use_emoji) {
+    StringOutput out;
+    EXPECT_TRUE(show_report(out, entry, use_emoji));
+    return out.text;
+}
+
+// Rust with Dark Boost and Zoom on, through its own look.
+GameEntry rust_entry() {
+    return make_entry("Rust", "Steam", record_named("Rust"),
+                      {{"100% (normal)", false},
+                       {"40%", true},
+                       {"Off", false},
+                       {"On", true},
+                       {"On, 1.5x", true},
+                       {"Off", false}},
+                      "Rust night");
+}
+
+constexpr std::string_view RUST_SCREEN =
+    T_BANNER
+    "  " T_BOLD "Rust" T_RESET "\n"
+    "  " T_GREY "Steam" DOT "Easy Anti-Cheat" DOT "uses its own look \"Rust night\"" T_RESET "\n"
+    "\n"
+    "   " L_OK "  " T_GREY P_SATURATION " 100% (normal)" T_RESET "\n"
+    "   " L_OK "  " T_GREEN P_VIBRANCE T_RESET " 40%\n"
+    "   " L_CHECK "  " T_GREY P_BRIGHTNESS " Off" T_RESET "\n"
+    "   " L_NO "  " T_RED P_DARK_BOOST T_RESET " On\n"
+    NOTE("Rust doesn't allow tools that brighten its dark scenes. Turn it off.")
+    "   " L_NO "  " T_RED P_ZOOM T_RESET " On, 1.5x\n"
+    NOTE("Seen as an unfair advantage in Rust. Turn it off.")
+    "   " L_CHECK "  " T_GREY P_CROSSHAIR " Off" T_RESET "\n"
+    "\n"
+    "  " T_RED T_BOLD "Turn off before playing: Bright night (Dark Boost), Zoom" T_RESET "\n"
+    "\n"
+    TEXT_LEGEND
+    GUIDE_LINE;
+
+TEST(Report, RulesOnlyGameWithoutRecord) {
+    const GameEntry entry = make_entry("Stardew Valley", "GOG", nullptr);
+    EXPECT_EQ(render(entry, false),
+              T_BANNER
+              "  " T_BOLD "Stardew Valley" T_RESET "\n"
+              "  " T_GREY "GOG" T_RESET "\n"
+              "\n"
+              "   " L_OK "  " T_GREEN P_SATURATION T_RESET " \n"
+              "   " L_OK "  " T_GREEN P_VIBRANCE T_RESET " \n"
+              "   " L_CHECK "  " T_YELLOW P_BRIGHTNESS T_RESET " \n"
+              GENERAL_GAMMA_NOTE
+              "   " L_CHECK "  " T_YELLOW P_DARK_BOOST T_RESET " \n"
+              GENERAL_DARK_BOOST_NOTE
+              "   " L_CHECK "  " T_YELLOW P_ZOOM T_RESET " \n"
+              GENERAL_ZOOM_NOTE
+              "   " L_CHECK "  " T_YELLOW P_CROSSHAIR T_RESET " \n"
+              GENERAL_CROSSHAIR_NOTE
+              "\n"
+              NO_RECORD_LINE
+              "\n"
+              TEXT_LEGEND
+              GUIDE_LINE);
+}
+
+TEST(Report, FeaturesThatBreakTheRulesAreSummedUpInRed) {
+    // Off features keep their label but are grey, get no note and stay out of the summary.
+    EXPECT_EQ(render(rust_entry(), false), RUST_SCREEN);
+}
+
+TEST(Report, OnlyLowRiskFeaturesOnGivesTheGreenSummary) {
+    const GameEntry entry = make_entry("Counter-Strike 2", "Steam", record_named("Counter-Strike 2"),
+                                       {{"130%", true},
+                                        {"40%", true},
+                                        {"Off", false},
+                                        {"Off", false},
+                                        {"Off", false},
+                                        {"Off", false}});
+    EXPECT_EQ(render(entry, false),
+              T_BANNER
+              "  " T_BOLD "Counter-Strike 2" T_RESET "\n"
+              "  " T_GREY "Steam" DOT "VAC" T_RESET "\n"
+              "\n"
+              "   " L_OK "  " T_GREEN P_SATURATION T_RESET " 130%\n"
+              "   " L_OK "  " T_GREEN P_VIBRANCE T_RESET " 40%\n"
+              "   " L_CHECK "  " T_GREY P_BRIGHTNESS " Off" T_RESET "\n"
+              "   " L_CHECK "  " T_GREY P_DARK_BOOST " Off" T_RESET "\n"
+              "   " L_CHECK "  " T_GREY P_ZOOM " Off" T_RESET "\n"
+              "   " L_CHECK "  " T_GREY P_CROSSHAIR " Off" T_RESET "\n"
+              "\n"
+              "  " T_GREEN T_BOLD "Everything you have on is low risk here." T_RESET "\n"
+              "\n"
+              TEXT_LEGEND
+              GUIDE_LINE);
+}
+
+TEST(Report, EmojiLabelsAndNoSummaryWhenOnlyCheckIsOn) {
+    // ROB RUN names no anti-cheat; its look has an empty name, which is still shown.
+    const GameEntry entry = make_entry("ROB RUN", "Installed", record_named("ROB RUN"),
+                                       {{"100% (normal)", false},
+                                        {"Off", false},
+                                        {"gamma 1.20", true},
+                                        {"Off", false},
+                                        {"Off", false},
+                                        {"Off", false}},
+                                       "");
+    EXPECT_EQ(render(entry, true),
+              T_BANNER
+              "  " T_BOLD "ROB RUN" T_RESET "\n"
+              "  " T_GREY "Installed" DOT "uses its own look \"\"" T_RESET "\n"
+              "\n"
+              "   " E_OK "  " T_GREY P_SATURATION " 100% (normal)" T_RESET "\n"
+              "   " E_OK "  " T_GREY P_VIBRANCE " Off" T_RESET "\n"
+              "   " E_CHECK "  " T_YELLOW P_BRIGHTNESS T_RESET " gamma 1.20\n"
+              GENERAL_GAMMA_NOTE
+              "   " E_CHECK "  " T_GREY P_DARK_BOOST " Off" T_RESET "\n"
+              "   " E_NO "  " T_GREY P_ZOOM " Off" T_RESET "\n"
+              "   " E_NO "  " T_GREY P_CROSSHAIR " Off" T_RESET "\n"
+              "\n"
+              "\n"
+              "  " E_OK " low risk   " E_CHECK " check the game's rules   " E_NO " the game's rules say no\n"
+              GUIDE_LINE);
+}
+
+TEST(Report, ControlCharactersInNamesAreShownAsReplacementCharacters) {
+    // Also: every feature off gives no summary, and Minecraft's record names no anti-cheat.
+    const GameEntry entry = make_entry("Mine\x1b[2Jcraft\n\xc2\x85", "Minecraft", record_named("Minecraft"),
+                                       {{"100% (normal)", false},
+                                        {"Off", false},
+                                        {"Off", false},
+                                        {"Off", false},
+                                        {"Off", false},
+                                        {"Off", false}},
+                                       "Glow\x07up");
+    EXPECT_EQ(render(entry, false),
+              T_BANNER
+              "  " T_BOLD "Mine" FFFD "[2Jcraft" FFFD FFFD T_RESET "\n"
+              "  " T_GREY "Minecraft" DOT "uses its own look \"Glow" FFFD "up\"" T_RESET "\n"
+              "\n"
+              "   " L_OK "  " T_GREY P_SATURATION " 100% (normal)" T_RESET "\n"
+              "   " L_OK "  " T_GREY P_VIBRANCE " Off" T_RESET "\n"
+              "   " L_CHECK "  " T_GREY P_BRIGHTNESS " Off" T_RESET "\n"
+              "   " L_CHECK "  " T_GREY P_DARK_BOOST " Off" T_RESET "\n"
+              "   " L_CHECK "  " T_GREY P_ZOOM " Off" T_RESET "\n"
+              "   " L_CHECK "  " T_GREY P_CROSSHAIR " Off" T_RESET "\n"
+              "\n"
+              "\n"
+              TEXT_LEGEND
+              GUIDE_LINE);
+}
+
+TEST(Report, StopsAtTheFirstFailedWrite) {
+    // Every line is one write, so after a failure at write k exactly the first k-1 lines are out.
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < RUST_SCREEN.size();) {
+        const std::size_t end = RUST_SCREEN.find('\n', start) + 1;
+        lines.emplace_back(RUST_SCREEN.substr(start, end - start));
+        start = end;
+    }
+    const GameEntry entry = rust_entry();
+    std::string prefix;
+    for (std::size_t k = 1; k <= lines.size() + 1; ++k) {
+        SCOPED_TRACE(testing::Message() << "failing write " << k);
+        FailingOutput out(k);
+        const bool drawn = show_report(out, entry, false);
+        EXPECT_EQ(drawn, k > lines.size());
+        EXPECT_EQ(out.text, prefix);
+        EXPECT_EQ(out.writes, std::min(k, lines.size()));
+        if (k <= lines.size()) prefix += lines[k - 1];
+    }
+}
+
+TEST(Report, OnFeaturesWithVerdict) {
+    using Names = std::vector<std::string_view>;
+    const GameEntry rules_only = make_entry("Rust", "Steam", record_named("Rust"));
+    GameEntry all_on = rules_only;
+    all_on.feature_settings.assign(FEATURE_COUNT, FeatureSetting{"On", true});
+    GameEntry all_off = rules_only;
+    all_off.feature_settings.assign(FEATURE_COUNT, FeatureSetting{"Off", false});
+    for (Verdict verdict : {Verdict::Ok, Verdict::Check, Verdict::No}) {
+        SCOPED_TRACE(static_cast<int>(verdict));
+        EXPECT_EQ(on_features_with_verdict(rules_only, verdict), Names{});
+        EXPECT_EQ(on_features_with_verdict(all_off, verdict), Names{});
+    }
+    EXPECT_EQ(on_features_with_verdict(all_on, Verdict::Ok), (Names{"Saturation", "Vibrance"}));
+    EXPECT_EQ(on_features_with_verdict(all_on, Verdict::Check), (Names{"Brightness & gamma", "Crosshair"}));
+    EXPECT_EQ(on_features_with_verdict(all_on, Verdict::No), (Names{"Bright night (Dark Boost)", "Zoom"}));
+}
+
+TEST(Report, PadFeatureNameCountsCharacters) {
+    struct Case {
+        std::string_view name, expected;
+    };
+    const Case cases[] = {
+        {"Zoom", P_ZOOM},
+        {"Bright night (Dark Boost)", P_DARK_BOOST},
+        {"", "                           "},
+        // Five bytes, four characters.
+        {"\xc3\x9c" "ber", "\xc3\x9c" "ber                       "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pad_feature_name(c.name), c.expected);
+    }
+}
+
+} // namespace

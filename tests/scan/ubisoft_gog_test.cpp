@@ -1,0 +1,195 @@
+// Tests of the Ubisoft Connect and GOG sources: their 32-bit registry keys and what each keeps.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scan/discovery.hpp"
+#include "support/fake_registry.hpp"
+#include "support/fakes.hpp"
+
+namespace {
+
+using Tree = FakeRegistry::Tree;
+
+const std::string UBISOFT_KEY = "SOFTWARE\\Ubisoft\\Launcher\\Installs";
+const std::string GOG_KEY = "SOFTWARE\\GOG.com\\Games";
+
+// Records every existence test, to show which path was tested and that some were not.
+class RecordingFiles : public FakeFiles {
+public:
+    bool path_exists(const std::string& path) const override {
+        exists_queries.push_back(path);
+        return FakeFiles::path_exists(path);
+    }
+    mutable std::vector<std::string> exists_queries;
+};
+
+struct Machine {
+    RecordingFiles files;
+    FakeRegistry registry;
+    FakeEnvironment environment;
+    ScriptInput input;
+    FailingOutput output;
+    Platform platform() { return Platform{files, registry, environment, input, output}; }
+
+    std::vector<InstalledGame> scan_ubisoft() {
+        std::vector<InstalledGame> found;
+        add_ubisoft_games(platform(), found);
+        return found;
+    }
+    std::vector<InstalledGame> scan_gog() {
+        std::vector<InstalledGame> found;
+        add_gog_games(platform(), found);
+        return found;
+    }
+};
+
+std::vector<std::string> names_of(const std::vector<InstalledGame>& games) {
+    std::vector<std::string> names;
+    for (const InstalledGame& game : games) names.push_back(game.name);
+    return names;
+}
+
+TEST(UbisoftGames, InstallFolderGivesTheName) {
+    struct Case {
+        std::string install_dir;
+        const char* existing_folder; // none when null
+        std::optional<std::string> name;
+        bool tests_existence;
+    };
+    const Case cases[] = {
+        {"D:\\Games\\Some Game\\", "D:\\Games\\Some Game", "Some Game", true},
+        {"D:\\Games\\Some Game", "D:\\Games\\Some Game", "Some Game", true},
+        {"D:/Games/Some Game/", "D:\\Games\\Some Game", "Some Game", true},
+        {"D:/Games/Some Game/\\//", "D:\\Games\\Some Game", "Some Game", true},
+        {"C:/Program Files (x86)/Ubisoft\\games\\Some Game", "C:\\Program Files (x86)\\Ubisoft\\games\\Some Game",
+         "Some Game", true},
+        {"C:\\", "C:\\", "C:", true},
+        {"Some Game", "Some Game", "Some Game", true},
+        {"D:\\Games\\  Spaced Out  \\", "D:\\Games\\  Spaced Out  ", "  Spaced Out  ", true},
+        // The folder was deleted but its key remains.
+        {"D:\\Games\\Deleted Game\\", "D:\\Games", std::nullopt, true},
+        // Nothing left to name the game by: no existence test at all.
+        {"", nullptr, std::nullopt, false},
+        {"\\", nullptr, std::nullopt, false},
+        {"/\\//", nullptr, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("InstallDir \"" + c.install_dir + "\"");
+        Machine machine;
+        machine.registry.set_string(Tree::Machine32, UBISOFT_KEY + "\\635", "InstallDir", c.install_dir);
+        if (c.existing_folder != nullptr) machine.files.add_folder(c.existing_folder);
+
+        std::vector<InstalledGame> found = machine.scan_ubisoft();
+
+        ASSERT_EQ(found.size(), c.name ? 1u : 0u);
+        if (c.name) {
+            EXPECT_EQ(found[0].name, *c.name);
+            EXPECT_EQ(found[0].source, "Ubisoft Connect");
+            EXPECT_FALSE(found[0].steam_app_id.has_value());
+        }
+        // The path tested is the value exactly as read, trailing separators and all.
+        EXPECT_EQ(machine.files.exists_queries,
+                  c.tests_existence ? std::vector<std::string>{c.install_dir} : std::vector<std::string>{});
+        EXPECT_EQ(machine.registry.open_handles(), 0);
+    }
+}
+
+TEST(UbisoftGames, SkipsOnlyTheSubkeysThatFail) {
+    Machine machine;
+    machine.files.add_folder("D:\\Games\\Alpha");
+    machine.files.add_folder("D:\\Games\\Delta");
+    machine.registry.set_string(Tree::Machine32, UBISOFT_KEY + "\\1", "InstallDir", "D:\\Games\\Alpha");
+    machine.registry.set_string(Tree::Machine32, UBISOFT_KEY + "\\2", "InstallDir", "D:\\Games\\Beta");
+    machine.registry.deny_open(Tree::Machine32, UBISOFT_KEY + "\\2");
+    machine.registry.set_dword(Tree::Machine32, UBISOFT_KEY + "\\3", "InstallDir", 7);
+    machine.registry.set_string(Tree::Machine32, UBISOFT_KEY + "\\4", "Other", "D:\\Games\\Delta");
+    machine.registry.set_string(Tree::Machine32, UBISOFT_KEY + "\\5", "InstallDir", "D:\\Games\\Delta\\",
+                                REG_TYPE_EXPAND_SZ);
+
+    EXPECT_EQ(names_of(machine.scan_ubisoft()), (std::vector<std::string>{"Alpha", "Delta"}));
+    // The subkeys are opened in the 32-bit view too.
+    ASSERT_EQ(machine.registry.open_access.size(), 6u);
+    for (std::uint32_t access : machine.registry.open_access) EXPECT_EQ(access, REG_ACCESS_READ | REG_ACCESS_WOW64_32KEY);
+    EXPECT_EQ(machine.registry.open_handles(), 0);
+}
+
+TEST(GogGames, GameNameTakenAsRead) {
+    struct Case {
+        std::uint32_t type;
+        std::string bytes;
+        std::optional<std::string> name;
+    };
+    const Case cases[] = {
+        {REG_TYPE_SZ, std::string("G\0a\0m\0e\0\0\0", 10), "Game"},
+        {REG_TYPE_SZ, std::string(" \0G\0 \0\0\0", 8), " G "},
+        {REG_TYPE_SZ, std::string("\0\0", 2), ""},
+        {REG_TYPE_SZ, "", ""},
+        {REG_TYPE_EXPAND_SZ, std::string("%\0X\0%\0\0\0", 8), "%X%"},
+        {REG_TYPE_MULTI_SZ, std::string("a\0\0\0b\0\0\0\0\0", 10), "a\nb"},
+        {REG_TYPE_DWORD, std::string("\1\0\0\0", 4), std::nullopt},
+        {REG_TYPE_BINARY, std::string("G\0", 2), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + ", " + std::to_string(c.bytes.size()) + " bytes");
+        Machine machine;
+        machine.registry.set_raw(Tree::Machine32, GOG_KEY + "\\1207658924", "gameName", c.type, c.bytes);
+
+        std::vector<InstalledGame> found = machine.scan_gog();
+
+        ASSERT_EQ(found.size(), c.name ? 1u : 0u);
+        if (c.name) {
+            EXPECT_EQ(found[0].name, *c.name);
+            EXPECT_EQ(found[0].source, "GOG");
+            EXPECT_FALSE(found[0].steam_app_id.has_value());
+        }
+        EXPECT_EQ(machine.registry.open_handles(), 0);
+    }
+}
+
+TEST(GogGames, SkipsOnlyTheSubkeysThatFailAndLooksAtNoFolder) {
+    Machine machine;
+    machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\1", "gameName", "Alpha");
+    machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\1", "path", "D:\\GOG\\Alpha");
+    machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\2", "gameName", "Beta");
+    machine.registry.deny_open(Tree::Machine32, GOG_KEY + "\\2");
+    machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\3", "GAMENAME", "Gamma");
+    machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\4", "name", "Delta");
+    machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\5", "gameName", "");
+
+    EXPECT_EQ(names_of(machine.scan_gog()), (std::vector<std::string>{"Alpha", "Gamma", ""}));
+    EXPECT_TRUE(machine.files.exists_queries.empty());
+    ASSERT_EQ(machine.registry.open_access.size(), 6u);
+    for (std::uint32_t access : machine.registry.open_access) EXPECT_EQ(access, REG_ACCESS_READ | REG_ACCESS_WOW64_32KEY);
+    EXPECT_EQ(machine.registry.open_handles(), 0);
+}
+
+TEST(UbisoftAndGog, OnlyThe32BitViewIsRead) {
+    Machine machine;
+    machine.files.add_folder("D:\\Games\\Some Game");
+    machine.registry.set_string(Tree::Machine64, UBISOFT_KEY + "\\1", "InstallDir", "D:\\Games\\Some Game");
+    machine.registry.set_string(Tree::Machine64, GOG_KEY + "\\1", "gameName", "Some Game");
+    machine.registry.set_string(Tree::CurrentUser, UBISOFT_KEY + "\\1", "InstallDir", "D:\\Games\\Some Game");
+    machine.registry.set_string(Tree::CurrentUser, GOG_KEY + "\\1", "gameName", "Some Game");
+
+    EXPECT_TRUE(machine.scan_ubisoft().empty());
+    EXPECT_TRUE(machine.scan_gog().empty());
+    EXPECT_EQ(machine.registry.open_handles(), 0);
+}
+
+TEST(UbisoftAndGog, ListKeyThatCannotBeOpenedEndsTheSource) {
+    Machine machine;
+    machine.files.add_folder("D:\\Games\\Some Game");
+    machine.registry.set_string(Tree::Machine32, UBISOFT_KEY + "\\1", "InstallDir", "D:\\Games\\Some Game");
+    machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\1", "gameName", "Some Game");
+    machine.registry.deny_open(Tree::Machine32, UBISOFT_KEY);
+    machine.registry.deny_open(Tree::Machine32, GOG_KEY);
+
+    EXPECT_TRUE(machine.scan_ubisoft().empty());
+    EXPECT_TRUE(machine.scan_gog().empty());
+    EXPECT_EQ(machine.registry.open_handles(), 0);
+}
+
+} // namespace
