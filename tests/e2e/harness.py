@@ -1,0 +1,57 @@
+"""What every end-to-end case shares: the one Wine prefix of the run and the cases' base classes."""
+
+import unittest
+
+from console import TmuxConsole
+from screens import CLEAR
+from wine_prefix import CHECKER_WINDOWS_PATH
+
+
+class Run:
+    """The run's settings and its prefix, booted once for every case module."""
+    args = None
+    prefix = None
+
+
+# Where the fixture machines keep the folders that Windows normally gives a program.
+MACHINE_ENV = {"APPDATA": r"D:\Users\player\AppData\Roaming", "ProgramData": r"D:\ProgramData"}
+
+
+class CheckerCase(unittest.TestCase):
+    machine = {"registry": "", "files": {}}
+
+    @classmethod
+    def setUpClass(cls):
+        Run.prefix.load_machine(cls.machine.get("registry", ""), cls.machine.get("files", {}))
+
+    def run_checker(self, *args, stdin=b"", env=None, unset=("WT_SESSION",)):
+        environment = dict(MACHINE_ENV)
+        environment.update(env or {})
+        status, out, err = Run.prefix.run_checker(args, stdin=stdin, env=environment, unset=unset)
+        self.assertEqual(status, 0, err.decode(errors="replace"))
+        text = out.decode("utf-8")
+        self.assertNotIn("\r", text)
+        for line in text.split("\n"):
+            self.assertTrue(line == "" or line.startswith("  ") or line.startswith(CLEAR), repr(line))
+        return text
+
+
+class ConsoleCase(CheckerCase):
+    """The loop in a real console: what the player sees, typed keys, the exit status."""
+
+    def setUp(self):
+        self.console = TmuxConsole(Run.prefix.env)
+        self.addCleanup(self.console.close)
+
+    def start(self, *args):
+        settings = [f"{name}={value}" for name, value in MACHINE_ENV.items()]
+        return self.console.start(["wine", str(Run.prefix.launcher), *settings, "-WT_SESSION", "--", CHECKER_WINDOWS_PATH,
+                                   *args])
+
+    def assert_rendered(self, screen):
+        # Escapes are interpreted, not shown, and the moon arrives as one character.
+        self.assertIn("\u263e  DUSKMERE GAME CHECKER", screen)
+        self.assertNotIn("[0m", screen)
+        self.assertNotIn("\ufffd", screen)
+
+
