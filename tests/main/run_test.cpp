@@ -6,6 +6,7 @@
 #include "main/game_list.hpp"
 #include "rules/report.hpp"
 #include "support/escapes.hpp"
+#include "support/fake_registry.hpp"
 #include "support/fakes.hpp"
 
 namespace {
@@ -87,6 +88,58 @@ TEST(RunMode, ChoosesTheModeFromTheArguments) {
         Machine machine;
         run_mode(machine.platform, c.arguments, entries, false, false);
         EXPECT_EQ(machine.output.text, c.expected);
+    }
+}
+
+// A whole run over a machine with one GOG game: the emoji flag and the settings reach the screens.
+TEST(RunProgram, EmojiFromTheEnvironmentOrTheOptionAndSettingsFromAppData) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::optional<std::string> wt_session;
+        bool settings_file;
+        bool emoji;
+        bool list;
+    };
+    const Case cases[] = {
+        {"plain console", {"checker.exe", "--game", "1"}, std::nullopt, false, false, false},
+        {"--emoji", {"checker.exe", "--game", "1", "--emoji"}, std::nullopt, false, true, false},
+        {"--Emoji is no option", {"checker.exe", "--game", "1", "--Emoji"}, std::nullopt, false, false, false},
+        {"WT_SESSION set but empty", {"checker.exe", "--game", "1"}, "", false, true, false},
+        {"list with settings", {"checker.exe", "--list"}, std::nullopt, true, false, true},
+        {"list without settings", {"checker.exe", "--list"}, std::nullopt, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeFiles files;
+        FakeRegistry registry;
+        FakeEnvironment environment{{"APPDATA", "C:\\Users\\p\\AppData\\Roaming"}};
+        if (c.wt_session) environment.values["WT_SESSION"] = *c.wt_session;
+        if (c.settings_file) {
+            files.add_file("C:\\Users\\p\\AppData\\Roaming\\Duskmere Saturation\\config.json", "{}\n");
+        }
+        registry.set_string(FakeRegistry::Tree::Machine32, "SOFTWARE\\GOG.com\\Games\\1", "gameName", "Gamma");
+        ScriptInput input;
+        StringOutput output;
+        Platform platform{files, registry, environment, input, output};
+
+        EXPECT_EQ(run_program(platform, c.arguments), 0);
+
+        std::vector<GameEntry> expected_entries = build_game_list(
+            {{"Gamma", std::nullopt, SOURCE_GOG}},
+            c.settings_file ? std::optional<CompanionSettings>(JsonValue::object()) : std::nullopt);
+        StringOutput expected;
+        if (c.list) {
+            ASSERT_TRUE(show_game_list(expected, expected_entries, c.settings_file));
+        } else {
+            ASSERT_TRUE(show_report(expected, expected_entries[0], c.emoji));
+        }
+        EXPECT_EQ(output.text, expected.text);
+        // The label mode is visible in the legend of a report.
+        if (!c.list) {
+            EXPECT_EQ(output.text.find("\u2705 low risk") != std::string::npos, c.emoji);
+        }
+        EXPECT_EQ(registry.open_handles(), 0);
     }
 }
 
