@@ -26,3 +26,99 @@ def list_screen(names, settings_found=False):
 
 def pick_message(count):
     return f"  {YELLOW}Pick a number from 1 to {count}.{RESET}\n"
+
+
+# The report screen.
+
+FEATURES = ("Saturation", "Vibrance", "Brightness & gamma", "Bright night (Dark Boost)", "Zoom", "Crosshair")
+OK, CHECK, NO = "ok", "check", "no"
+_TEXT_LABELS = {OK: GREEN + "[OK]" + RESET, CHECK: YELLOW + "[!!]" + RESET, NO: RED + "[NO]" + RESET}
+_EMOJI_LABELS = {OK: "\u2705", CHECK: "\u26a0\ufe0f ", NO: "\u274c"}
+_COLOURS = {OK: GREEN, CHECK: YELLOW, NO: RED}
+
+# Rules as the checker's own table gives them: (verdict, note) per feature, in feature order.
+GENERAL_RULES = (
+    (OK, "Changes your screen, not the game."),
+    (OK, "Same setting as NVIDIA's own Digital Vibrance."),
+    (CHECK, "Fine for the look. Using it to see in the dark may count as an unfair advantage."),
+    (CHECK, "Lighting up dark spots is often seen as an unfair advantage. Check the rules."),
+    (CHECK, "Zooming past the game's own scopes is often seen as an unfair advantage."),
+    (CHECK, "An overlay, not inside the game. Not clearly allowed or banned. Check the rules."),
+)
+RUST_RULES = GENERAL_RULES[:2] + (
+    (CHECK, "Fine for the look. Facepunch calls gamma boosting to see at night unfair."),
+    (NO, "Rust doesn't allow tools that brighten its dark scenes. Turn it off."),
+    (NO, "Seen as an unfair advantage in Rust. Turn it off."),
+    (CHECK, "Server admins can ban for third-party crosshairs. Safest off."),
+)
+ROB_RUN_RULES = GENERAL_RULES[:4] + (
+    (NO, "ROB RUN doesn't allow camera changes. Turn it off."),
+    (NO, "ROB RUN doesn't allow a replaced crosshair. Turn it off."),
+)
+COUNTER_STRIKE_2_RULES = (
+    GENERAL_RULES[0],
+    (OK, "Same setting as NVIDIA's Digital Vibrance, which many CS players use."),
+    *GENERAL_RULES[2:5],
+    (CHECK, "Leagues and third-party servers (like FACEIT) may not allow overlays. Check first."),
+)
+_OWN_SERVERS = (CHECK, "Fine on your own. Servers set their own rules.")
+ROBLOX_RULES = GENERAL_RULES[:2] + (_OWN_SERVERS,) * 4
+MINECRAFT_RULES = ROBLOX_RULES
+
+NO_RULES_ON_FILE = "  " + GREY + "No rules on file for this game, so these are the general rules." + RESET + "\n"
+GUIDE = "  " + GREY + "A guide from what each game says publicly, not a promise." + RESET + "\n"
+LOW_RISK = "  " + GREEN + BOLD + "Everything you have on is low risk here." + RESET + "\n"
+
+
+def verdict_label(verdict, emoji=False):
+    return (_EMOJI_LABELS if emoji else _TEXT_LABELS)[verdict]
+
+
+def on(text):
+    """A feature the companion program has switched on in this game, with its setting."""
+    return (text, True)
+
+
+def off(text):
+    return (text, False)
+
+
+def details(*items):
+    return " \u00b7 ".join(items)
+
+
+def own_look(name):
+    return f'uses its own look "{name}"'
+
+
+def turn_off(*names):
+    return "  " + RED + BOLD + "Turn off before playing: " + ", ".join(names) + RESET + "\n"
+
+
+def feature_line(feature, rule, setting=None, emoji=False):
+    """One feature line (and its note line); `setting` is None in rules-only mode."""
+    verdict, note = rule
+    label = verdict_label(verdict, emoji)
+    padded = feature + " " * (27 - len(feature))
+    if setting is not None and not setting[1]:
+        return f"   {label}  {GREY}{padded} {setting[0]}{RESET}\n"
+    text = "" if setting is None else setting[0]
+    line = f"   {label}  {_COLOURS[verdict]}{padded}{RESET} {text}\n"
+    if verdict != OK:
+        line += f"        {GREY}{note}{RESET}\n"
+    return line
+
+
+def legend(emoji=False):
+    return (f"  {verdict_label(OK, emoji)} low risk   {verdict_label(CHECK, emoji)} check the game's rules   "
+            f"{verdict_label(NO, emoji)} the game's rules say no\n")
+
+
+def report_screen(name, detail_text, rules, settings=None, summary="", on_file=True, emoji=False):
+    """The report of one game: `settings` is six (text, on) pairs, or None in rules-only mode;
+    `summary` the expected summary line or ""; `on_file` false for a game without rules of its own."""
+    screen = BANNER + f"  {BOLD}{name}{RESET}\n" + f"  {GREY}{detail_text}{RESET}\n" + "\n"
+    for index, feature in enumerate(FEATURES):
+        screen += feature_line(feature, rules[index], None if settings is None else settings[index], emoji)
+    screen += "\n" + summary + ("" if on_file else NO_RULES_ON_FILE) + "\n"
+    return screen + legend(emoji) + GUIDE

@@ -1,0 +1,221 @@
+// Tests of the Windows file-system side on a folder each test makes under the temporary folder.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+#include "platform/real_platform.hpp"
+
+namespace {
+
+using namespace std::string_literals;
+
+// `text` as UTF-8, by the system's own conversion.
+std::string utf8_of(const std::wstring& text) {
+    if (text.empty()) return {};
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                   nullptr);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
+                        nullptr);
+    return bytes;
+}
+
+bool write_file(const std::wstring& path, const std::string& content) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = content.empty() ||
+              (WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+               written == content.size());
+    CloseHandle(file);
+    return ok;
+}
+
+// Removes `path` and everything under it.
+void remove_tree(const std::wstring& path) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring child = path + L"\\" + name;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                remove_tree(child);
+            } else {
+                DeleteFileW(child.c_str());
+            }
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+bool by_name(const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; }
+
+// A fresh folder under the temporary folder, with a name outside ASCII, removed afterwards.
+class Win32FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH + 1];
+        DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+        ASSERT_GT(length, 0u);
+        std::wstring base(temp, length);
+        while (!base.empty() && (base.back() == L'\\' || base.back() == L'/')) base.pop_back();
+        const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = base + L"\\duskmere-files \u00E9 " + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::wstring(test, test + std::char_traits<char>::length(test));
+        remove_tree(root_);
+        ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr)) << GetLastError();
+        root_utf8_ = utf8_of(root_);
+    }
+
+    void TearDown() override {
+        remove_tree(root_);
+        EXPECT_EQ(GetFileAttributesW(root_.c_str()), INVALID_FILE_ATTRIBUTES) << "the test folder is removed";
+    }
+
+    // Creates file `name` in the test folder; false when it cannot be made.
+    bool make_file(const std::wstring& name, const std::string& content) {
+        return write_file(root_ + L"\\" + name, content);
+    }
+    bool make_folder(const std::wstring& name) { return CreateDirectoryW((root_ + L"\\" + name).c_str(), nullptr); }
+
+    std::string in_root(const std::string& name) const { return root_utf8_ + "\\" + name; }
+
+    RealPlatform machine_;
+    const Files& files_ = machine_.platform().files;
+    std::wstring root_;
+    std::string root_utf8_;
+};
+
+TEST_F(Win32FilesTest, ListingGivesNameAndFullPath) {
+    ASSERT_TRUE(make_file(L"plain.acf", "plain"));
+    ASSERT_TRUE(make_file(L"\u00C4 \u263E \u00E9.acf", "moon"));
+    ASSERT_TRUE(make_file(L"\U0001F3AE game.acf", "pad"));
+    ASSERT_TRUE(make_folder(L"Biblioth\u00E8que"));
+    ASSERT_TRUE(make_file(L"Biblioth\u00E8que\\inside.txt", "inside"));
+
+    std::optional<std::vector<FolderEntry>> entries = files_.list_folder(root_utf8_);
+    ASSERT_TRUE(entries.has_value());
+    std::vector<FolderEntry> sorted = *entries;
+    std::sort(sorted.begin(), sorted.end(), by_name);
+    const std::vector<std::string> expected_names = {
+        "Biblioth\xC3\xA8que",
+        "plain.acf",
+        "\xC3\x84 \xE2\x98\xBE \xC3\xA9.acf",
+        "\xF0\x9F\x8E\xAE game.acf",
+    };
+    ASSERT_EQ(sorted.size(), expected_names.size()) << "no . or .. and nothing from the subfolder";
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        SCOPED_TRACE(expected_names[i]);
+        EXPECT_EQ(sorted[i].name, expected_names[i]);
+        EXPECT_EQ(sorted[i].path, in_root(expected_names[i]));
+    }
+    // Entries open by the path the listing gave.
+    EXPECT_EQ(files_.read_file(sorted[2].path), "moon");
+    EXPECT_EQ(files_.read_file(sorted[3].path), "pad");
+    auto inner = files_.list_folder(sorted[0].path);
+    ASSERT_TRUE(inner.has_value());
+    ASSERT_EQ(inner->size(), 1u);
+    EXPECT_EQ((*inner)[0].name, "inside.txt");
+    EXPECT_EQ(files_.read_file((*inner)[0].path), "inside");
+}
+
+TEST_F(Win32FilesTest, ListingWithTrailingSeparatorAndFailures) {
+    ASSERT_TRUE(make_file(L"a.txt", "a"));
+    ASSERT_TRUE(make_folder(L"empty"));
+    // The entry's path has one separator before its name, whichever way the folder ended.
+    for (const std::string& folder : {root_utf8_ + "\\", root_utf8_ + "/"}) {
+        SCOPED_TRACE(folder);
+        auto entries = files_.list_folder(folder);
+        ASSERT_TRUE(entries.has_value());
+        std::sort(entries->begin(), entries->end(), by_name);
+        ASSERT_EQ(entries->size(), 2u);
+        EXPECT_EQ((*entries)[0].name, "a.txt");
+        EXPECT_EQ((*entries)[0].path, folder + "a.txt");
+        EXPECT_EQ(files_.read_file((*entries)[0].path), "a");
+    }
+
+    auto empty = files_.list_folder(in_root("empty"));
+    ASSERT_TRUE(empty.has_value()) << "an empty folder can be listed";
+    EXPECT_TRUE(empty->empty());
+
+    EXPECT_EQ(files_.list_folder(in_root("missing")), std::nullopt);
+    EXPECT_EQ(files_.list_folder(in_root("missing\\deeper")), std::nullopt);
+    EXPECT_EQ(files_.list_folder(in_root("a.txt")), std::nullopt) << "a file is no folder";
+}
+
+TEST_F(Win32FilesTest, ReadingWholeFiles) {
+    // A few megabytes, not a multiple of any read size, with every byte value.
+    std::string large;
+    for (std::size_t i = 0; large.size() < 3 * 1024 * 1024 + 12345; ++i) {
+        large += static_cast<char>((i * 7 + i / 256) & 0xFF);
+    }
+    const std::string binary = "line\r\nnext\n\x1A" "after\0end"s;
+    ASSERT_TRUE(make_file(L"large.bin", large));
+    ASSERT_TRUE(make_file(L"empty.txt", ""));
+    ASSERT_TRUE(make_file(L"binary.txt", binary));
+    ASSERT_TRUE(make_file(L"\u00C4 \u263E \u00E9.acf", "\xEF\xBB\xBF{}"));
+    ASSERT_TRUE(make_folder(L"folder"));
+
+    std::optional<std::string> read = files_.read_file(in_root("large.bin"));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->size(), large.size());
+    EXPECT_TRUE(*read == large) << "content differs";
+
+    EXPECT_EQ(files_.read_file(in_root("empty.txt")), ""s) << "an empty file is read, as empty";
+    EXPECT_EQ(files_.read_file(in_root("binary.txt")), binary) << "bytes unchanged: no line-end or Ctrl+Z handling";
+    EXPECT_EQ(files_.read_file(in_root("\xC3\x84 \xE2\x98\xBE \xC3\xA9.acf")), "\xEF\xBB\xBF{}");
+
+    EXPECT_EQ(files_.read_file(in_root("folder")), std::nullopt) << "a folder is no file";
+    EXPECT_EQ(files_.read_file(root_utf8_), std::nullopt);
+    EXPECT_EQ(files_.read_file(in_root("missing.txt")), std::nullopt);
+    EXPECT_EQ(files_.read_file(in_root("missing\\file.txt")), std::nullopt);
+}
+
+TEST_F(Win32FilesTest, ReadingAFileAnotherProgramHasOpen) {
+    // The companion program may hold its settings file open while it writes it.
+    ASSERT_TRUE(make_file(L"config.json", "{}"));
+    HANDLE writer = CreateFileW((root_ + L"\\config.json").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(files_.read_file(in_root("config.json")), "{}");
+    CloseHandle(writer);
+}
+
+TEST_F(Win32FilesTest, Existence) {
+    ASSERT_TRUE(make_file(L"file.yaml", "x"));
+    ASSERT_TRUE(make_folder(L"valorant.live"));
+    ASSERT_TRUE(make_file(L"\u00C4 \u263E \u00E9.acf", ""));
+    struct Case {
+        std::string path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {in_root("file.yaml"), true},
+        {in_root("valorant.live"), true},
+        {in_root("valorant.live\\"), true},
+        {root_utf8_, true},
+        {in_root("\xC3\x84 \xE2\x98\xBE \xC3\xA9.acf"), true},
+        {in_root("missing.yaml"), false},
+        {in_root("missing\\file.yaml"), false},
+        {in_root("valorant.live\\valorant.live.product_settings.yaml"), false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(files_.path_exists(c.path), c.exists);
+    }
+}
+
+} // namespace
