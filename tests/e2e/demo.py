@@ -19,7 +19,7 @@ def main():
     args, checker_args = parser.parse_known_args()
     prefix = WinePrefix(checker=args.exe, launcher=args.launcher)
     try:
-        print("Starting Wine and loading the demo machine...", flush=True)
+        print("Starting Wine and loading the demo machine...", file=sys.stderr, flush=True)
         prefix.boot()
         prefix.load_machine_folder(DEMO)
         settings = [f"{name}={value}" for name, value in DEMO_ENV.items()]
