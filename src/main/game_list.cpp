@@ -2,6 +2,7 @@
 #include "main/game_list.hpp"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "platform/style.hpp"
@@ -18,16 +19,23 @@ std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
     };
     std::vector<Keyed> keyed;
     keyed.reserve(games.size());
+    // What the companion program does depends only on the settings and the record's exe
+    // names, so it is worked out once per record (and once for the games without one): a
+    // settings file with many per-game looks would otherwise be walked once per game.
+    std::map<const GameRules*, ActiveFeatures> active_by_record;
     for (InstalledGame& game : games) {
         GameEntry entry;
         entry.rules_record = find_rules(game);
         entry.rules = entry.rules_record != nullptr ? entry.rules_record->rules : GENERAL_RULES;
         if (settings) {
-            std::span<const std::string_view> exe_names;
-            if (entry.rules_record != nullptr) exe_names = entry.rules_record->exe_names;
-            ActiveFeatures active = evaluate_features(*settings, exe_names);
-            entry.feature_settings = std::move(active.feature_settings);
-            entry.look_name = std::move(active.look_name);
+            auto [known, inserted] = active_by_record.try_emplace(entry.rules_record);
+            if (inserted) {
+                std::span<const std::string_view> exe_names;
+                if (entry.rules_record != nullptr) exe_names = entry.rules_record->exe_names;
+                known->second = evaluate_features(*settings, exe_names);
+            }
+            entry.feature_settings = known->second.feature_settings;
+            entry.look_name = known->second.look_name;
         }
         std::string key = to_lower_full(game.name);
         entry.game = std::move(game);

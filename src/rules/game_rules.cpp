@@ -13,7 +13,6 @@ constexpr FeatureRule GENERAL_VIBRANCE = GENERAL_RULE_VALUES[1];
 constexpr FeatureRule GENERAL_BRIGHTNESS_GAMMA = GENERAL_RULE_VALUES[2];
 constexpr FeatureRule GENERAL_DARK_BOOST = GENERAL_RULE_VALUES[3];
 constexpr FeatureRule GENERAL_ZOOM = GENERAL_RULE_VALUES[4];
-constexpr FeatureRule GENERAL_CROSSHAIR = GENERAL_RULE_VALUES[5];
 
 // The notes that differ from the general rules; several records share some of them.
 constexpr std::string_view RUST_GAMMA_NOTE = "Fine for the look. Facepunch calls gamma boosting to see at night unfair.";

@@ -41,7 +41,8 @@ struct LookChoice {
 
 LookChoice choose_look(const CompanionSettings& settings, std::span<const std::string_view> exe_names) {
     const JsonValue& games = member(settings, "games");
-    if (!is_false(member(settings, "autoSwitch")) && games.is_array()) {
+    // A game without executable names can be claimed by no entry.
+    if (!exe_names.empty() && !is_false(member(settings, "autoSwitch")) && games.is_array()) {
         for (const JsonValue& entry : games) {
             const auto* exe = member(entry, "exe").get_ptr<const JsonValue::string_t*>();
             if (exe == nullptr) continue;

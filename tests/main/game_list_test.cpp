@@ -65,6 +65,37 @@ TEST(GameList, TiesRulesAndSettingsToEachGame) {
     EXPECT_FALSE(other.look_name);
 }
 
+// Thousands of games against a settings file with tens of thousands of per-game looks: every
+// game of one record gets that record's look, and the run stays quick (the file is walked once
+// per record, not once per game).
+TEST(GameList, ManyGamesAndManyLooksEachGetTheirRecordsLook) {
+    std::string document = R"({"defaultLook":{"vibrance":40},"games":[)";
+    for (int i = 0; i < 50000; ++i) document += R"({"exe":"tool)" + std::to_string(i) + R"(.exe","look":{}},)";
+    document += R"({"exe":"DOTA2.exe","name":"Lane","look":{"saturation":120}}]})";
+    std::optional<CompanionSettings> settings = parse_json_document(document);
+    ASSERT_TRUE(settings);
+
+    std::vector<InstalledGame> games;
+    for (int i = 0; i < 3000; ++i) {
+        games.push_back(game("Dota 2 copy " + std::to_string(i)));
+        games.push_back(game("Farm " + std::to_string(i)));
+    }
+    std::vector<GameEntry> entries = build_game_list(std::move(games), settings);
+    ASSERT_EQ(entries.size(), 6000u);
+    for (const GameEntry& entry : entries) {
+        SCOPED_TRACE(entry.game.name);
+        ASSERT_EQ(entry.feature_settings.size(), 6u);
+        if (entry.rules_record != nullptr) {
+            EXPECT_EQ(entry.rules_record->name, "Dota 2");
+            EXPECT_EQ(entry.feature_settings[0].text, "120%");
+            EXPECT_EQ(entry.look_name, "Lane");
+        } else {
+            EXPECT_EQ(entry.feature_settings[1].text, "40%");
+            EXPECT_FALSE(entry.look_name);
+        }
+    }
+}
+
 TEST(GameList, WithoutSettingsEntriesHaveNoFeatureSettings) {
     std::vector<InstalledGame> games;
     games.push_back(game("Counter-Strike 2", 730));
