@@ -1,0 +1,133 @@
+// Fuzzes the reading of the player's input: the lines of standard input, list numbers, and
+// the interactive loop driven by them.
+//
+// The input is split into lines as standard input gives them (each with its line feed).
+// A line read is none exactly when it is empty or not valid UTF-8; otherwise it is the line
+// without its White_Space at both ends, which is then at neither end. A list number is one
+// optional '+' and ASCII digits within 64 bits, and a parsed number reads the same from its
+// decimal form, with a '+' or with a leading zero. Over two games, the loop reads exactly the
+// lines that the list/report transitions take, shows the pick message once per line that is
+// neither empty, nor "q"/"Q", nor a number from 1 to 2, and one report per number.
+#include <string>
+#include <vector>
+
+#include "fuzz_check.hpp"
+#include "main/game_list.hpp"
+#include "main/interactive_loop.hpp"
+#include "main/run.hpp"
+#include "support/fakes.hpp"
+
+namespace {
+
+constexpr std::string_view UINT64_MAX_TEXT = "18446744073709551615";
+
+std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t line_feed = text.find('\n', start);
+        std::size_t end = line_feed == std::string_view::npos ? text.size() : line_feed + 1;
+        lines.emplace_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+// The line as the loop should see it: none when empty or not UTF-8, else trimmed.
+std::optional<std::string> expected_line(std::string_view line) {
+    if (line.empty()) return std::nullopt;
+    std::optional<std::vector<char32_t>> scalars = ref::decode_utf8(line);
+    if (!scalars) return std::nullopt;
+    std::size_t first = 0;
+    std::size_t last = scalars->size();
+    while (first < last && ref::white_space((*scalars)[first])) ++first;
+    while (last > first && ref::white_space((*scalars)[last - 1])) --last;
+    return ref::encode_utf8(std::vector<char32_t>(scalars->begin() + static_cast<std::ptrdiff_t>(first),
+                                                  scalars->begin() + static_cast<std::ptrdiff_t>(last)));
+}
+
+void check_list_number(std::string_view text) {
+    const std::optional<std::uint64_t> number = parse_list_number(text);
+    FUZZ_CHECK(number == ref::parse_decimal(text, UINT64_MAX_TEXT),
+               "a list number is an optional '+' and digits, within 64 bits");
+    if (!number) {
+        FUZZ_CHECK(!parse_list_number(" " + std::string(text)), "text that begins with a space is no list number");
+        return;
+    }
+    const std::string decimal = std::to_string(*number);
+    FUZZ_CHECK(parse_list_number(decimal) == number, "a number reads the same from its decimal form");
+    FUZZ_CHECK(parse_list_number("+" + decimal) == number, "and with a '+' before it");
+    FUZZ_CHECK(parse_list_number("0" + decimal) == number, "and with a leading zero");
+    FUZZ_CHECK(!parse_list_number(decimal + " ") && !parse_list_number("-" + decimal) &&
+                   !parse_list_number("++" + decimal),
+               "a number with a space after it, a minus sign or two plus signs is none");
+}
+
+std::size_t occurrences(std::string_view text, std::string_view piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) ++count;
+    return count;
+}
+
+struct LoopMachine {
+    FakeFiles files;
+    EmptyRegistry registry;
+    FakeEnvironment environment;
+    ScriptInput input;
+    FailingOutput output;
+    Platform platform{files, registry, environment, input, output};
+    explicit LoopMachine(std::vector<std::string> lines) : input(std::move(lines)) {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text = fuzz_text(data, size);
+    const std::vector<std::string> lines = split_lines(text);
+
+    ScriptInput input(lines);
+    for (const std::string& raw : lines) {
+        const std::optional<std::string> line = read_input_line(input);
+        FUZZ_CHECK(line == expected_line(raw), "a line is none when empty or not UTF-8, else it is trimmed");
+        check_list_number(raw);
+        if (!line) continue;
+        if (!line->empty()) {
+            std::optional<std::vector<char32_t>> scalars = ref::decode_utf8(*line);
+            FUZZ_CHECK(scalars && !ref::white_space(scalars->front()) && !ref::white_space(scalars->back()),
+                       "a trimmed line has no White_Space at either end");
+        }
+        check_list_number(*line);
+    }
+    FUZZ_CHECK(!read_input_line(input), "after the last line comes end of input");
+
+    // The loop over two games, against its transition table.
+    static const std::vector<GameEntry> entries = [] {
+        std::vector<InstalledGame> games{{"Alpha", std::nullopt, SOURCE_GOG}, {"Beta", std::nullopt, SOURCE_GOG}};
+        return build_game_list(std::move(games), std::nullopt);
+    }();
+    std::size_t reads = 0;
+    std::size_t picks = 0;
+    std::size_t reports = 0;
+    for (std::size_t next = 0;;) {
+        ++reads;
+        const std::optional<std::string> line = next < lines.size() ? expected_line(lines[next++]) : std::nullopt;
+        if (!line || *line == "q" || *line == "Q") break;
+        if (line->empty()) continue;
+        const std::optional<std::uint64_t> number = ref::parse_decimal(*line, UINT64_MAX_TEXT);
+        if (!number || *number < 1 || *number > entries.size()) {
+            ++picks;
+            continue;
+        }
+        ++reports;
+        ++reads;
+        if (next >= lines.size() || !expected_line(lines[next++])) break;
+    }
+    LoopMachine machine(lines);
+    run_interactive_loop(machine.platform, entries, false, false);
+    FUZZ_CHECK(machine.input.reads == reads, "the loop reads the lines its transitions take, and no more");
+    FUZZ_CHECK(occurrences(machine.output.text, "Pick a number from 1 to 2.") == picks,
+               "the pick message is shown once for each line that is no valid choice");
+    FUZZ_CHECK(occurrences(machine.output.text, "Press Enter to go back.") == reports,
+               "one report for each number from 1 to 2");
+    return 0;
+}
