@@ -1,0 +1,75 @@
+"""The hostile machine of hostile_machine.py at its quick size, and hostile standard input and
+output: every run ends by itself with status 0, keeps every line indented, lets no control
+character from the machine through, stays within its memory bound, and still shows what the
+readable parts of the machine hold. scripts/hostile runs the same at full size."""
+
+import unittest
+
+import hostile_machine as hostile
+from harness import Run
+
+SIZE = hostile.SIZES["quick"]
+
+
+class HostileCase(unittest.TestCase):
+    def assert_survives(self, case):
+        outcome = hostile.run_case(Run.prefix, case, SIZE.timeout)
+        self.assertEqual(outcome.failures, [], f"{case.name}: {case.what} (status {outcome.status}, "
+                                               f"{outcome.seconds} s, peak {outcome.peak_kib} KiB)")
+        # The peak was really measured on the process that ran the .exe.
+        self.assertGreater(outcome.peak_kib, 0)
+        return outcome
+
+
+class HostileInput(HostileCase):
+    @classmethod
+    def setUpClass(cls):
+        hostile.load_input_machine(Run.prefix)
+
+    def test_every_line_is_answered_and_only_q_end_of_input_or_invalid_utf8_end_the_loop(self):
+        for case in hostile.input_cases(SIZE):
+            with self.subTest(case.name):
+                self.assert_survives(case)
+
+
+class HostileMachine(HostileCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.machine = hostile.HostileMachine(SIZE)
+        cls.machine.load(Run.prefix)
+
+    def list_rows(self):
+        return hostile.list_rows(self.assert_survives(hostile.list_case(SIZE)).output.text)
+
+    def test_list_shows_every_readable_game_once_and_no_value_of_a_wrong_type(self):
+        self.assertGreater(len(self.list_rows()), 50)
+
+    def test_report_once_and_picks_of_hostile_names_in_the_loop(self):
+        for case in hostile.hostile_cases(SIZE, self.list_rows()):
+            if case.stdout == "pipe":
+                with self.subTest(case.name):
+                    self.assert_survives(case)
+
+    def test_standard_output_closed_or_on_a_full_device(self):
+        for case in hostile.hostile_cases(SIZE, {}):
+            if case.stdout != "pipe":
+                with self.subTest(case.name):
+                    self.assert_survives(case)
+
+    def test_settings_file_as_a_folder_nested_deep_or_huge(self):
+        for kind, case in hostile.settings_cases(SIZE):
+            with self.subTest(case.name):
+                self.machine.use_settings(Run.prefix, kind)
+                try:
+                    self.assert_survives(case)
+                finally:
+                    self.machine.use_settings(Run.prefix, "hostile")
+
+    def test_steam_path_of_the_wrong_type_or_very_long(self):
+        for kind, case in hostile.steam_path_cases(SIZE):
+            with self.subTest(case.name):
+                self.machine.use_steam_path(Run.prefix, kind)
+                try:
+                    self.assert_survives(case)
+                finally:
+                    self.machine.use_steam_path(Run.prefix, "string")
