@@ -47,9 +47,9 @@ public:
         HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+        // No size query first: most files read are a few kilobytes, which the first read
+        // brings in whole, and under Wine the query costs two more system calls per file.
         std::optional<std::string> content = std::string();
-        LARGE_INTEGER size{};
-        if (GetFileSizeEx(file, &size) && size.QuadPart > 0) content->reserve(static_cast<std::size_t>(size.QuadPart));
         char buffer[1 << 16];
         for (;;) {
             DWORD got = 0;

@@ -20,8 +20,36 @@ std::uint32_t access_for(RegistryView view) {
     return REG_ACCESS_READ;
 }
 
+// A key path or value name as UTF-16 ending in a NUL unit. The names the program asks for
+// are short and ASCII, which are widened in place: a scan opens and queries thousands of
+// times, and under Wine every allocation costs a trip through the process heap.
+class WideName {
+public:
+    explicit WideName(std::string_view text) {
+        bool ascii = text.size() < SHORT_UNITS;
+        for (std::size_t i = 0; ascii && i < text.size(); ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
+        if (!ascii) {
+            long_ = utf8_to_utf16(text);
+            units_ = long_.c_str();
+            return;
+        }
+        for (std::size_t i = 0; i < text.size(); ++i) short_[i] = static_cast<char16_t>(text[i]);
+        short_[text.size()] = u'\0';
+        units_ = short_.data();
+    }
+    WideName(const WideName&) = delete;
+    WideName& operator=(const WideName&) = delete;
+    const char16_t* c_str() const { return units_; }
+
+private:
+    static constexpr std::size_t SHORT_UNITS = 256;
+    std::array<char16_t, SHORT_UNITS> short_;
+    std::u16string long_;
+    const char16_t* units_;
+};
+
 std::optional<OpenKey> open_under(RegistryApi& api, RegHandle parent, std::string_view path, RegistryView view) {
-    std::u16string units = utf8_to_utf16(path); // c_str() gives the final NUL unit
+    WideName units(path);
     RegHandle handle = 0;
     if (api.open(parent, units.c_str(), access_for(view), handle) != REG_STATUS_SUCCESS) return std::nullopt;
     return OpenKey(api, handle);
@@ -35,7 +63,7 @@ constexpr std::uint32_t FIRST_BUFFER_SIZE = 512;
 // be read. The data lives only during the call.
 template <typename Use>
 bool with_value(const OpenKey& key, std::string_view name, Use use) {
-    std::u16string units = utf8_to_utf16(name);
+    WideName units(name);
     std::array<std::uint8_t, FIRST_BUFFER_SIZE> first;
     std::vector<std::uint8_t> larger;
     std::uint8_t* buffer = first.data();
@@ -102,12 +130,22 @@ std::optional<std::string> decode_string_value(std::uint32_t type, std::string_v
     // Trailing NUL units are the terminator and any padding; dropping them before the
     // conversion gives the same text as dropping the NUL characters after it.
     while (count > 0 && data[2 * count - 2] == '\0' && data[2 * count - 1] == '\0') --count;
-    std::u16string units(count, u'\0');
-    for (std::size_t i = 0; i < count; ++i) {
-        units[i] = static_cast<char16_t>(static_cast<unsigned char>(data[2 * i]) |
-                                         (static_cast<unsigned char>(data[2 * i + 1]) << 8));
+    auto unit = [&](std::size_t i) {
+        return static_cast<char16_t>(static_cast<unsigned char>(data[2 * i]) |
+                                     (static_cast<unsigned char>(data[2 * i + 1]) << 8));
+    };
+    std::size_t ascii_units = 0;
+    while (ascii_units < count && unit(ascii_units) < 0x80) ++ascii_units;
+    std::string text;
+    if (ascii_units == count) {
+        // Most values are ASCII, whose UTF-8 is their low bytes: no UTF-16 copy is needed.
+        text.resize(count);
+        for (std::size_t i = 0; i < count; ++i) text[i] = static_cast<char>(unit(i));
+    } else {
+        std::u16string units(count, u'\0');
+        for (std::size_t i = 0; i < count; ++i) units[i] = unit(i);
+        text = utf16_to_utf8_lossy(units);
     }
-    std::string text = utf16_to_utf8_lossy(units);
     if (type == REG_TYPE_MULTI_SZ) {
         for (char& c : text) {
             if (c == '\0') c = '\n';
