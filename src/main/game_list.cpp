@@ -2,6 +2,7 @@
 #include "main/game_list.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -13,12 +14,10 @@
 
 std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
                                        const std::optional<CompanionSettings>& settings) {
-    struct Keyed {
-        std::string key;
-        GameEntry entry;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(games.size());
+    std::vector<GameEntry> entries;
+    entries.reserve(games.size());
+    std::vector<std::string> keys;
+    keys.reserve(games.size());
     // What the companion program does depends only on the settings and the record's exe
     // names, so it is worked out once per record (and once for the games without one): a
     // settings file with many per-game looks would otherwise be walked once per game.
@@ -37,15 +36,32 @@ std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
             entry.feature_settings = known->second.feature_settings;
             entry.look_name = known->second.look_name;
         }
-        std::string key = to_lower_full(game.name);
+        keys.push_back(to_lower_full(game.name));
         entry.game = std::move(game);
-        keyed.push_back({std::move(key), std::move(entry)});
+        entries.push_back(std::move(entry));
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-
-    std::vector<GameEntry> entries;
-    entries.reserve(keyed.size());
-    for (Keyed& item : keyed) entries.push_back(std::move(item.entry));
+    games = {};
+    // The entries are sorted through their positions, then moved into place along each
+    // cycle of the permutation, so that no second list of entries is ever held.
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    keys = {};
+    for (std::uint32_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        GameEntry held = std::move(entries[start]);
+        std::uint32_t at = start;
+        for (;;) {
+            std::uint32_t from = order[at];
+            order[at] = at;
+            if (from == start) {
+                entries[at] = std::move(held);
+                break;
+            }
+            entries[at] = std::move(entries[from]);
+            at = from;
+        }
+    }
     return entries;
 }
 

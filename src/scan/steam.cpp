@@ -60,8 +60,10 @@ const char* read_token(const char* p, const char* end, Token& token) {
     }
 }
 
-// Emits the pair of one line, [p, end), when it holds exactly two complete tokens.
-void read_line(const char* p, const char* end, std::array<Token, 3>& tokens, std::vector<QuotedPair>& pairs) {
+// Hands `emit` the pair of one line, [p, end), when it holds exactly two complete tokens;
+// false when `emit` wants no more.
+template <typename Emit>
+bool read_line(const char* p, const char* end, std::array<Token, 3>& tokens, Emit& emit) {
     std::size_t count = 0;
     while (p < end) {
         // Outside quotes everything but a quote is ignored, a '\' too.
@@ -71,9 +73,27 @@ void read_line(const char* p, const char* end, std::array<Token, 3>& tokens, std
         // be read to its end before the line is known to give no pair.
         p = read_token(open + 1, end, tokens[count]);
         if (p == nullptr) break;
-        if (++count == 3) return;
+        if (++count == 3) return true;
     }
-    if (count == 2) pairs.emplace_back(std::string(tokens[0].text), std::string(tokens[1].text));
+    if (count == 2) return emit(tokens[0].text, tokens[1].text);
+    return true;
+}
+
+// Hands `emit` each pair of `text` in order until it returns false.
+template <typename Emit>
+void for_each_quoted_pair(std::string_view text, Emit emit) {
+    std::array<Token, 3> tokens;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* line_feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* line_end = line_feed != nullptr ? line_feed : end;
+        // Only a '\r' right before the '\n' goes with it; a lone one is part of the line.
+        if (line_feed != nullptr && line_end > p && line_end[-1] == '\r') --line_end;
+        if (!read_line(p, line_end, tokens, emit)) return;
+        if (line_feed == nullptr) break;
+        p = line_feed + 1;
+    }
 }
 
 // Whether `text` is an unsigned 32-bit decimal: an optional '+', then ASCII digits only.
@@ -87,13 +107,6 @@ std::optional<std::uint32_t> parse_app_id(std::string_view text) {
         if (value > 0xFFFFFFFFu) return std::nullopt;
     }
     return static_cast<std::uint32_t>(value);
-}
-
-const QuotedPair* first_with_key(const std::vector<QuotedPair>& pairs, std::string_view key) {
-    for (const QuotedPair& pair : pairs) {
-        if (equals_ascii_ci(pair.first, key)) return &pair;
-    }
-    return nullptr;
 }
 
 bool is_app_manifest_name(std::string_view file_name) {
@@ -114,37 +127,36 @@ std::vector<QuotedPair> read_quoted_pairs(std::string_view text) {
     std::vector<QuotedPair> pairs;
     // Steam's files hold about one pair for every few dozen bytes.
     pairs.reserve(text.size() / 32 + 1);
-    std::array<Token, 3> tokens;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const char* line_feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        const char* line_end = line_feed != nullptr ? line_feed : end;
-        // Only a '\r' right before the '\n' goes with it; a lone one is part of the line.
-        if (line_feed != nullptr && line_end > p && line_end[-1] == '\r') --line_end;
-        read_line(p, line_end, tokens, pairs);
-        if (line_feed == nullptr) break;
-        p = line_feed + 1;
-    }
+    for_each_quoted_pair(text, [&](std::string_view key, std::string_view value) {
+        pairs.emplace_back(std::string(key), std::string(value));
+        return true;
+    });
     return pairs;
 }
 
 std::optional<InstalledGame> read_steam_manifest(std::string_view text) {
-    std::vector<QuotedPair> pairs = read_quoted_pairs(text);
-    const QuotedPair* app_id_pair = first_with_key(pairs, "appid");
-    if (app_id_pair == nullptr) return std::nullopt;
-    std::optional<std::uint32_t> app_id = parse_app_id(app_id_pair->second);
+    // Only the first "appid" and the first "name" count, so the walk stops once it has both.
+    std::optional<std::string> app_id_text, name;
+    for_each_quoted_pair(text, [&](std::string_view key, std::string_view value) {
+        if (!app_id_text && equals_ascii_ci(key, "appid")) {
+            app_id_text = std::string(value);
+        } else if (!name && equals_ascii_ci(key, "name")) {
+            name = std::string(value);
+        }
+        return !(app_id_text && name);
+    });
+    if (!app_id_text) return std::nullopt;
+    std::optional<std::uint32_t> app_id = parse_app_id(*app_id_text);
     if (!app_id) return std::nullopt;
-    const QuotedPair* name_pair = first_with_key(pairs, "name");
-    if (name_pair == nullptr) return std::nullopt;
+    if (!name) return std::nullopt;
     if (std::find(STEAM_SKIP_APP_IDS.begin(), STEAM_SKIP_APP_IDS.end(), *app_id) != STEAM_SKIP_APP_IDS.end()) {
         return std::nullopt;
     }
-    std::string lower = to_lower_full(name_pair->second);
+    std::string lower = to_lower_full(*name);
     for (std::string_view word : STEAM_SKIP_WORDS) {
         if (lower.find(word) != std::string::npos) return std::nullopt;
     }
-    return InstalledGame{name_pair->second, app_id, SOURCE_STEAM};
+    return InstalledGame{std::move(*name), app_id, SOURCE_STEAM};
 }
 
 void add_steam_games(const Platform& machine, std::vector<InstalledGame>& found) {
