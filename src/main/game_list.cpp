@@ -16,8 +16,13 @@ std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
                                        const std::optional<CompanionSettings>& settings) {
     std::vector<GameEntry> entries;
     entries.reserve(games.size());
-    std::vector<std::string> keys;
-    keys.reserve(games.size());
+    // The sort keys, end to end in one text: one block instead of one per name.
+    std::string key_text;
+    std::vector<std::size_t> key_ends;
+    key_ends.reserve(games.size());
+    std::size_t name_bytes = 0;
+    for (const InstalledGame& game : games) name_bytes += game.name.size();
+    key_text.reserve(name_bytes); // lower-casing keeps the length of nearly every name
     // What the companion program does depends only on the settings and the record's exe
     // names, so it is worked out once per record (and once for the games without one): a
     // settings file with many per-game looks would otherwise be walked once per game.
@@ -36,7 +41,8 @@ std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
             entry.feature_settings = known->second.feature_settings;
             entry.look_name = known->second.look_name;
         }
-        keys.push_back(to_lower_full(game.name));
+        key_text += to_lower_full(game.name);
+        key_ends.push_back(key_text.size());
         entry.game = std::move(game);
         entries.push_back(std::move(entry));
     }
@@ -45,8 +51,13 @@ std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
     // cycle of the permutation, so that no second list of entries is ever held.
     std::vector<std::uint32_t> order(entries.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
-    keys = {};
+    auto key = [&](std::uint32_t i) {
+        const std::size_t start = i == 0 ? 0 : key_ends[i - 1];
+        return std::string_view(key_text).substr(start, key_ends[i] - start);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+    key_text = {};
+    key_ends = {};
     for (std::uint32_t start = 0; start < order.size(); ++start) {
         if (order[start] == start) continue;
         GameEntry held = std::move(entries[start]);
