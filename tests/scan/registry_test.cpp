@@ -212,6 +212,24 @@ TEST(RegistryOpen, RelativeDeniedAndNonAsciiPaths) {
     EXPECT_EQ(registry.bad_closes, 0);
 }
 
+// Paths and value names of any length reach the registry whole, whether they fit the short
+// buffer or not.
+TEST(RegistryOpen, LongPathsAndValueNames) {
+    for (std::size_t length : {255u, 256u, 300u, 2000u}) {
+        SCOPED_TRACE(length);
+        FakeRegistry registry;
+        const std::string path(length, 'k');
+        const std::string name(length, 'v');
+        registry.set_string(Tree::CurrentUser, path, name, "found");
+        auto key = open_key(RegistryRoot{registry, HKEY_CURRENT_USER_ROOT}, path, RegistryView::Default);
+        ASSERT_TRUE(key.has_value());
+        EXPECT_EQ(read_string_value(*key, name), "found");
+        EXPECT_FALSE(read_string_value(*key, name.substr(1)).has_value());
+        EXPECT_FALSE(open_key(RegistryRoot{registry, HKEY_CURRENT_USER_ROOT}, path + "k", RegistryView::Default)
+                         .has_value());
+    }
+}
+
 TEST(RegistryOpen, KeyIsClosedExactlyOnce) {
     FakeRegistry registry;
     registry.add_key(Tree::CurrentUser, "A");
