@@ -25,7 +25,7 @@ import sys
 from dataclasses import dataclass, field
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "demo"))
 from wine_prefix import WinePrefix  # noqa: E402
 
 STEAM_FOLDER = r"C:\Program Files (x86)\Steam"

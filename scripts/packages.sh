@@ -23,5 +23,11 @@ need_packages() {
     "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building the Windows program and running it under Wine takes.
-WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nlohmann-json3-dev python3)
+# What building the Windows program takes: the cross compiler and nlohmann/json, nothing else.
+BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nlohmann-json3-dev)
+# What running it under Wine from the scripts takes.
+WINE_PACKAGES=(wine wine64 python3)
+# What the tests take on top: the host compiler, googletest, a console for the loop, the
+# Unicode data the committed tables are checked against, and the Python modules that read the
+# .exe's resources and draw the screens.
+TEST_PACKAGES=(g++ googletest tmux unicode-data python3-pefile python3-rich)

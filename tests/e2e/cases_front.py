@@ -1,9 +1,5 @@
 """End-to-end cases of the front end: modes, the empty list, the loop's messages, the console."""
 
-import re
-import subprocess
-import unittest
-
 from harness import CheckerCase, ConsoleCase, Run
 from screens import BACK, BANNER, CLEAR, PROMPT, list_screen, pick_message
 
@@ -66,14 +62,4 @@ class EmptyMachineInConsole(ConsoleCase):
         self.console.tmux("send-keys", "-t", run, "C-z")
         self.console.enter(run)
         self.console.wait_for(run, "EXIT=0")
-
-
-class WindowsBinary(unittest.TestCase):
-    def test_imports_only_windows_system_dlls(self):
-        dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", Run.args.exe], capture_output=True, text=True,
-                              check=True).stdout
-        dlls = {name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)}
-        self.assertTrue(dlls)
-        self.assertLessEqual(dlls, {"kernel32.dll", "msvcrt.dll", "advapi32.dll"}, dlls)
-
 

@@ -4,7 +4,7 @@ import unittest
 
 from console import TmuxConsole
 from screens import CLEAR
-from wine_prefix import CHECKER_WINDOWS_PATH
+from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV
 
 
 class Run:
@@ -12,9 +12,6 @@ class Run:
     args = None
     prefix = None
 
-
-# Where the fixture machines keep the folders that Windows normally gives a program.
-MACHINE_ENV = {"APPDATA": r"D:\Users\player\AppData\Roaming", "ProgramData": r"D:\ProgramData"}
 
 
 class CheckerCase(unittest.TestCase):

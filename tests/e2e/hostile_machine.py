@@ -36,6 +36,7 @@ from pathlib import Path
 from typing import Callable, Optional
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "demo"))  # the Wine prefix module
 
 from harness import MACHINE_ENV  # noqa: E402
 from screens import BANNER, BOLD, CLEAR, GREY, RESET, RULES_ONLY_HINT  # noqa: E402

@@ -2,8 +2,10 @@
 
 import subprocess
 import sys
+from pathlib import Path
 
-from wine_prefix import WinePrefix
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "demo"))  # the Wine prefix module
+from wine_prefix import WinePrefix  # noqa: E402
 
 
 def main():

@@ -27,6 +27,10 @@ READ_KEYS = [
 
 CHECKER_WINDOWS_PATH = r"C:\checker\duskmere-game-checker.exe"
 
+# Where the machines (fixtures and the demo alike) keep the folders that Windows normally
+# gives a program; the launcher hands them to the checker.
+MACHINE_ENV = {"APPDATA": r"D:\Users\player\AppData\Roaming", "ProgramData": r"D:\ProgramData"}
+
 
 def wine_environment(prefix):
     env = dict(os.environ)
@@ -49,14 +53,31 @@ def reg_file_bytes(text):
 
 
 class WinePrefix:
-    def __init__(self, checker=None, launcher=None):
-        self.root = Path(tempfile.mkdtemp(prefix="duskmere-wine-"))
+    """A prefix in a throw-away folder, or in `root` when given: then `attach()` uses one that
+    an earlier process booted there (its server keeps running between processes)."""
+
+    def __init__(self, checker=None, launcher=None, root=None):
+        if root is None:
+            self.root = Path(tempfile.mkdtemp(prefix="duskmere-wine-"))
+        else:
+            self.root = Path(root).resolve()
+            self.root.mkdir(parents=True, exist_ok=True)
         self.prefix = self.root / "prefix"
         self.env = wine_environment(self.prefix)
         self.machine_dir = None
         self.booted = False
         self.checker = checker
         self.launcher = launcher
+
+    def attach(self):
+        """Uses the prefix booted in `root` by another process, leaving it running."""
+        if not (self.prefix / "system.reg").exists():
+            raise RuntimeError(f"no booted Wine prefix in {self.root}")
+        # Keeps the server up between the processes (it may be up already).
+        subprocess.run(["wineserver", "-p"], env=self.env, timeout=60, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.booted = True
+        self.machine_dir = self.root / "machine"
 
     def __enter__(self):
         self.boot()
@@ -66,12 +87,15 @@ class WinePrefix:
         self.close()
 
     def boot(self):
+        shutil.rmtree(self.prefix, ignore_errors=True)
         # wineboot before the persistent server: the other order leaves console programs
         # blind to typed keys.
         subprocess.run(["wineboot", "-i"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        check=True, timeout=300)
         subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL, timeout=60)
-        subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=60)
+        # The server outlives this process: it must not hold a caller's output pipe open.
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=60, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.booted = True
         # Windows 10, as the players run.
         self.import_registry('[HKEY_CURRENT_USER\\Software\\Wine]\n"Version"="win10"\n', reset=False)

@@ -1,15 +1,16 @@
-"""Loads the bundled demo machine into a Wine prefix of its own and runs the checker in this terminal."""
+"""Loads the bundled demo machine into a Wine prefix of its own and runs the checker in this terminal.
+
+    python3 demo/run.py --exe duskmere-game-checker.exe --launcher launcher.exe [checker option]...
+"""
 
 import argparse
-import os
 import subprocess
 import sys
 from pathlib import Path
 
-from wine_prefix import CHECKER_WINDOWS_PATH, WinePrefix
+from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV, WinePrefix
 
-DEMO = Path(__file__).resolve().parents[2] / "demo"
-DEMO_ENV = {"APPDATA": r"D:\Users\player\AppData\Roaming", "ProgramData": r"D:\ProgramData"}
+DEMO = Path(__file__).resolve().parent
 
 
 def main():
@@ -22,7 +23,7 @@ def main():
         print("Starting Wine and loading the demo machine...", file=sys.stderr, flush=True)
         prefix.boot()
         prefix.load_machine_folder(DEMO)
-        settings = [f"{name}={value}" for name, value in DEMO_ENV.items()]
+        settings = [f"{name}={value}" for name, value in MACHINE_ENV.items()]
         status = subprocess.run(["wine", str(prefix.launcher), *settings, "--", CHECKER_WINDOWS_PATH, *checker_args],
                                 env=prefix.env).returncode
     finally:
