@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/line_reader.hpp"
 #include "platform/output.hpp"
 #include "platform/real_platform.hpp"
 #include "text/utf.hpp"
@@ -91,41 +92,13 @@ public:
     }
 };
 
-// Reads standard input in blocks and hands out one line at a time.
-class HostInput : public Input {
-public:
-    std::optional<std::string> read_line() override {
-        for (;;) {
-            auto end = pending_.find('\n', scanned_);
-            if (end != std::string::npos) {
-                std::string line = pending_.substr(0, end + 1);
-                pending_.erase(0, end + 1);
-                scanned_ = 0;
-                return line;
-            }
-            scanned_ = pending_.size();
-            if (finished_) break;
-            char buffer[4096];
-            ssize_t got = read(0, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                finished_ = true;
-                continue;
-            }
-            pending_.append(buffer, static_cast<std::size_t>(got));
-        }
-        if (pending_.empty()) return std::nullopt;
-        std::string line = std::move(pending_);
-        pending_.clear();
-        scanned_ = 0;
-        return line;
+std::ptrdiff_t read_stdin(char* buffer, std::size_t capacity) {
+    for (;;) {
+        ssize_t got = read(0, buffer, capacity);
+        if (got < 0 && errno == EINTR) continue;
+        return got;
     }
-
-private:
-    std::string pending_;
-    std::size_t scanned_ = 0;
-    bool finished_ = false;
-};
+}
 
 bool write_stdout(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -143,7 +116,7 @@ struct RealPlatform::Parts {
     HostFiles files;
     HostRegistry registry;
     HostEnvironment environment;
-    HostInput input;
+    LineReader input{read_stdin};
     BufferedOutput output{write_stdout};
     Platform platform{files, registry, environment, input, output};
 };

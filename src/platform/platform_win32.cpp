@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/line_reader.hpp"
 #include "platform/output.hpp"
 #include "platform/real_platform.hpp"
 #include "platform/registry_win32.hpp"
@@ -97,7 +98,7 @@ public:
         console_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE && GetConsoleMode(handle_, &mode);
     }
 
-    std::optional<std::string> read_line() override { return console_ ? read_console_line() : read_byte_line(); }
+    std::optional<std::string> read_line() override { return console_ ? read_console_line() : bytes_.read_line(); }
 
 private:
     std::optional<std::string> read_console_line() {
@@ -126,39 +127,20 @@ private:
         return utf16_to_utf8_keeping_surrogates(line);
     }
 
-    std::optional<std::string> read_byte_line() {
-        for (;;) {
-            auto end = bytes_.find('\n', scanned_);
-            if (end != std::string::npos) {
-                std::string line = bytes_.substr(0, end + 1);
-                bytes_.erase(0, end + 1);
-                scanned_ = 0;
-                return line;
-            }
-            scanned_ = bytes_.size();
-            if (finished_) break;
-            char buffer[4096];
-            DWORD got = 0;
-            if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE ||
-                !ReadFile(handle_, buffer, sizeof buffer, &got, nullptr) || got == 0) {
-                finished_ = true;
-                continue;
-            }
-            bytes_.append(buffer, got);
+    // Bytes from a file or a pipe.
+    std::ptrdiff_t read_bytes(char* buffer, std::size_t capacity) {
+        DWORD got = 0;
+        if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE ||
+            !ReadFile(handle_, buffer, static_cast<DWORD>(capacity), &got, nullptr)) {
+            return -1;
         }
-        if (bytes_.empty()) return std::nullopt;
-        std::string line = std::move(bytes_);
-        bytes_.clear();
-        scanned_ = 0;
-        return line;
+        return static_cast<std::ptrdiff_t>(got);
     }
 
     HANDLE handle_;
     bool console_ = false;
     std::u16string pending_;
-    std::string bytes_;
-    std::size_t scanned_ = 0;
-    bool finished_ = false;
+    LineReader bytes_{[this](char* buffer, std::size_t capacity) { return read_bytes(buffer, capacity); }};
 };
 
 bool write_stdout(std::string_view bytes) {
