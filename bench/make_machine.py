@@ -26,7 +26,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "demo"))
-from wine_prefix import WinePrefix  # noqa: E402
+import wine_prefix  # noqa: E402
 
 STEAM_FOLDER = r"C:\Program Files (x86)\Steam"
 # Steam writes its own path lower-case with forward slashes.
@@ -41,11 +41,7 @@ PLAN_PATH = r"C:\bench\uninstall-plan.txt"
 UNINSTALL = r"SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall"
 # Registry roots of the three Uninstall places, as the .reg file names them, in the
 # checker's order: the machine's 64-bit view, its 32-bit view, the current user.
-UNINSTALL_REG_ROOTS = [
-    r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall",
-    r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall",
-    r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall",
-]
+UNINSTALL_REG_ROOTS = [wine_prefix.UNINSTALL_64, wine_prefix.UNINSTALL_32, wine_prefix.UNINSTALL_USER]
 UNINSTALL_SHARES = [0.5, 0.33, 0.17]
 
 # What the checker's Uninstall rules are, restated here only to tell the floor which values
@@ -130,10 +126,7 @@ def reg_dword(number):
 
 def reg_line(name, value):
     kind, data = value
-    quoted = '"' + name.replace("\\", "\\\\").replace('"', '\\"') + '"'
-    if kind == "dword":
-        return f"{quoted}=dword:{data:08x}"
-    return quoted + '="' + data.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    return f"{wine_prefix.reg_string(name)}={wine_prefix.reg_dword(data) if kind == 'dword' else wine_prefix.reg_string(data)}"
 
 
 @dataclass
@@ -208,7 +201,7 @@ def steam_manifest(rng, app_id, name, target_size):
 def add_steam(m, rng, names):
     per_library = 500 * m.scale
     m.libraries = [STEAM_FOLDER] + OTHER_LIBRARIES
-    m.key(r"HKEY_CURRENT_USER\Software\Valve\Steam",
+    m.key(wine_prefix.STEAM_KEY,
           [("SteamPath", reg_string(STEAM_PATH_VALUE)), ("SteamExe", reg_string(STEAM_PATH_VALUE + "/steam.exe")),
            ("Language", reg_string("english")), ("AutoLoginUser", reg_string("player")),
            ("RunningAppID", reg_dword(0))])
@@ -319,7 +312,7 @@ def add_riot(m):
 
 def add_ubisoft(m, rng, names):
     count = 100 * m.scale
-    base = r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\Ubisoft\Launcher\Installs"
+    base = wine_prefix.UBISOFT_KEY
     m.key(base, [])
     for i in range(count):
         name = "Tom Clancy's Rainbow Six Siege" if i == 0 else names.title().replace(":", "")
@@ -333,7 +326,7 @@ def add_ubisoft(m, rng, names):
 
 def add_gog(m, rng, names):
     count = 200 * m.scale
-    base = r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\GOG.com\Games"
+    base = wine_prefix.GOG_KEY
     m.key(base, [])
     for i in range(count):
         game_id = str(1_207_658_000 + i * 13)

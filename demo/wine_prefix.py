@@ -13,6 +13,14 @@ import tempfile
 import time
 from pathlib import Path
 
+# The keys the checker reads, as a .reg file names them.
+STEAM_KEY = r"HKEY_CURRENT_USER\Software\Valve\Steam"
+UBISOFT_KEY = r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\Ubisoft\Launcher\Installs"
+GOG_KEY = r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\GOG.com\Games"
+UNINSTALL_64 = r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall"
+UNINSTALL_32 = r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall"
+UNINSTALL_USER = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+
 # Every key the checker reads from; a machine starts with none of them.
 READ_KEYS = [
     r"HKEY_CURRENT_USER\Software\Valve",
@@ -20,9 +28,9 @@ READ_KEYS = [
     r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\Ubisoft",
     r"HKEY_LOCAL_MACHINE\SOFTWARE\GOG.com",
     r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\GOG.com",
-    r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall",
-    r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall",
-    r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall",
+    UNINSTALL_64,
+    UNINSTALL_32,
+    UNINSTALL_USER,
 ]
 
 CHECKER_WINDOWS_PATH = r"C:\checker\duskmere-game-checker.exe"
@@ -46,10 +54,34 @@ def wine_environment(prefix):
     return env
 
 
+# Registry text: the lines of a .reg file.
+
+def reg_string(text):
+    """`text` as a quoted .reg string (a value's data or a value's name)."""
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def reg_dword(number):
+    return f"dword:{number:08x}"
+
+
+def reg_hex(kind, data):
+    """Raw bytes of value type `kind` (3 binary, 1 string, 2 expandable, 7 multi-string, ...)."""
+    prefix = "hex:" if kind == 3 else f"hex({kind:x}):"
+    return prefix + ",".join(f"{b:02x}" for b in data)
+
+
+def reg_key(path, values):
+    """The lines of key `path` with its (name, .reg data) values, and a blank line."""
+    lines = [f"[{path}]"] + [f"{reg_string(name)}={value}" for name, value in values]
+    return "\n".join(lines) + "\n\n"
+
+
 def reg_file_bytes(text):
-    """A .reg file as Wine reads it byte-exactly: UTF-16LE with a BOM and CRLF lines."""
+    """A .reg file as Wine reads it byte-exactly: UTF-16LE with a BOM and CRLF lines. Lone
+    surrogates pass through, so that a key name can hold one."""
     body = "Windows Registry Editor Version 5.00\r\n\r\n" + text.replace("\r\n", "\n").replace("\n", "\r\n")
-    return b"\xff\xfe" + body.encode("utf-16-le")
+    return b"\xff\xfe" + body.encode("utf-16-le", "surrogatepass")
 
 
 class WinePrefix:

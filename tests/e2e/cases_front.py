@@ -1,7 +1,7 @@
 """End-to-end cases of the front end: modes, the empty list, the loop's messages, the console."""
 
-from harness import CheckerCase, ConsoleCase, Run
-from screens import BACK, BANNER, CLEAR, PROMPT, list_screen, pick_message
+from harness import CheckerCase, ConsoleCase
+from screens import CLEAR, PROMPT, list_screen, pick_message
 
 
 class EmptyMachine(CheckerCase):

@@ -40,7 +40,9 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "demo"))  # the Win
 
 from harness import MACHINE_ENV  # noqa: E402
 from screens import BANNER, BOLD, CLEAR, GREY, RESET, RULES_ONLY_HINT  # noqa: E402
-from wine_prefix import CHECKER_WINDOWS_PATH, READ_KEYS, WinePrefix  # noqa: E402
+from wine_prefix import (CHECKER_WINDOWS_PATH, GOG_KEY, READ_KEYS, STEAM_KEY, UBISOFT_KEY, UNINSTALL_32,  # noqa: E402
+                         UNINSTALL_64, WinePrefix, reg_dword, reg_file_bytes, reg_hex, reg_key, reg_string)
+from wine_prefix import UNINSTALL_USER as UNINSTALL_USER_KEY  # noqa: E402
 
 MIB = 1 << 20
 
@@ -136,41 +138,9 @@ NEVER_SHOWN = [
 # ---------------------------------------------------------------------------------------------
 # Registry text
 
-def reg_string(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
-
-
 def utf16z(text):
     return text.encode("utf-16-le", "surrogatepass") + b"\0\0"
 
-
-def reg_hex(kind, data):
-    prefix = "hex:" if kind == 3 else f"hex({kind:x}):"
-    return prefix + ",".join(f"{b:02x}" for b in data)
-
-
-def reg_dword(number):
-    return f"dword:{number:08x}"
-
-
-def reg_key(path, values):
-    lines = [f"[{path}]"] + [f"{reg_string(name)}={value}" for name, value in values]
-    return "\n".join(lines) + "\n\n"
-
-
-def reg_file_bytes(text):
-    """A .reg file as Wine reads it byte-exactly: UTF-16LE with a BOM and CRLF lines. Lone
-    surrogates pass through, so that a key name can hold one."""
-    body = "Windows Registry Editor Version 5.00\r\n\r\n" + text.replace("\r\n", "\n").replace("\n", "\r\n")
-    return b"\xff\xfe" + body.encode("utf-16-le", "surrogatepass")
-
-
-STEAM_KEY = r"HKEY_CURRENT_USER\Software\Valve\Steam"
-UBISOFT_KEY = r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\Ubisoft\Launcher\Installs"
-GOG_KEY = r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\GOG.com\Games"
-UNINSTALL_64 = r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall"
-UNINSTALL_32 = r"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall"
-UNINSTALL_USER_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
 def steam_path_value(kind, size):

@@ -1,6 +1,5 @@
 """Runs the Windows unit-test binary under Wine in a fresh prefix of its own."""
 
-import subprocess
 import sys
 from pathlib import Path
 
