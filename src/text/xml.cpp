@@ -1,0 +1,475 @@
+// Well-formed XML 1.0 reading in one pass without recursion, and the lookups made in a document.
+#include "text/xml.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "text/lower_case.hpp"
+#include "text/utf.hpp"
+#include "text/utf8_decode.hpp"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// UTF-16 code units read from `bytes` (an even number of them), in the given byte order.
+std::u16string utf16_units(std::string_view bytes, bool little_endian) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        units[i] = static_cast<char16_t>(little_endian ? first | second << 8 : first << 8 | second);
+    }
+    return units;
+}
+
+// The document as UTF-8 without its byte-order mark; none when its bytes are not well-formed
+// in the encoding they show. A UTF-16 document without a mark is recognised by the "<?" of
+// its declaration, as XML's own detection does.
+std::optional<std::string> decode_document(std::string_view bytes) {
+    bool little_endian = true;
+    if (bytes.starts_with("\xFF\xFE"sv)) {
+        bytes.remove_prefix(2);
+    } else if (bytes.starts_with("\xFE\xFF"sv)) {
+        bytes.remove_prefix(2);
+        little_endian = false;
+    } else if (bytes.starts_with("<\0?\0"sv)) {
+        // Little-endian, and no mark to skip.
+    } else if (bytes.starts_with("\0<\0?"sv)) {
+        little_endian = false;
+    } else {
+        if (bytes.starts_with("\xEF\xBB\xBF"sv)) bytes.remove_prefix(3);
+        if (!is_valid_utf8(bytes)) return std::nullopt;
+        return std::string(bytes);
+    }
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    return utf16_to_utf8_strict(utf16_units(bytes, little_endian));
+}
+
+// Turns CR LF and every other CR of the valid UTF-8 `text` into LF, in place, as XML does
+// before reading anything; false when the text holds a character XML does not allow (a C0
+// control other than tab, LF and CR, or U+FFFE or U+FFFF; well-formed UTF-8 has no surrogate).
+bool normalise_line_ends(std::string& text) {
+    // Plain pointers: this loop sees every byte, also in unoptimised builds.
+    char* const data = text.data();
+    const char* const end = data + text.size();
+    char* out = data;
+    for (const char* in = data; in != end; ++in) {
+        const auto byte = static_cast<unsigned char>(*in);
+        if (byte < 0x20) {
+            if (byte == '\r') {
+                *out++ = '\n';
+                if (in + 1 != end && in[1] == '\n') ++in;
+                continue;
+            }
+            if (byte != '\t' && byte != '\n') return false;
+        } else if (byte == 0xEF && static_cast<unsigned char>(in[1]) == 0xBF &&
+                   (static_cast<unsigned char>(in[2]) & 0xFE) == 0xBE) {
+            // EF BF BE and EF BF BF; a lead byte EF always has its two continuation bytes here.
+            return false;
+        }
+        *out++ = *in;
+    }
+    text.resize(static_cast<std::size_t>(out - data));
+    return true;
+}
+
+// The Char production.
+bool is_xml_char(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The NameStartChar and NameChar productions.
+bool is_name_start_char(char32_t c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' || c == '_';
+    return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool is_name_char(char32_t c) {
+    return is_name_start_char(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// VersionNum: "1." and one or more digits.
+bool is_version_number(std::string_view text) {
+    if (!text.starts_with("1.") || text.size() == 2) return false;
+    return std::all_of(text.begin() + 2, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether two of `attributes` have the same name as written.
+bool has_repeated_name(const std::vector<XmlAttribute>& attributes) {
+    const std::size_t count = attributes.size();
+    if (count <= 16) {
+        for (std::size_t i = 1; i < count; ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (attributes[i].name == attributes[j].name) return true;
+            }
+        }
+        return false;
+    }
+    // Sorted, so that an element with thousands of attributes costs no quadratic time.
+    std::vector<std::string_view> names;
+    names.reserve(count);
+    for (const XmlAttribute& attribute : attributes) names.push_back(attribute.name);
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) != names.end();
+}
+
+// An upper bound on the number of elements: each start tag is a '<' before a character that
+// does not begin an end tag, a comment, a CDATA section, a declaration or an instruction.
+std::size_t count_start_tags(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+        if (i + 1 < text.size() && text[i + 1] != '/' && text[i + 1] != '!' && text[i + 1] != '?') ++count;
+    }
+    return count;
+}
+
+// Reads the normalised text of a document. Every step is a loop over the text; an open
+// element is found again through its parent index, so nesting costs no stack.
+class Parser {
+public:
+    explicit Parser(std::string_view text) : text_(text) {}
+
+    std::optional<XmlDocument> read() {
+        if (starts_with_declaration() && !xml_declaration()) return std::nullopt;
+        if (!misc()) return std::nullopt;
+        // A document type declaration is refused here, and so is every other markup that
+        // cannot begin the root element.
+        if (!looking_at("<") || looking_at("</") || looking_at("<!")) return std::nullopt;
+        document_.elements.reserve(count_start_tags(text_));
+        if (!root_element() || !misc() || pos_ != text_.size()) return std::nullopt;
+        return std::move(document_);
+    }
+
+private:
+    bool looking_at(std::string_view s) const {
+        return text_.size() - pos_ >= s.size() && std::memcmp(text_.data() + pos_, s.data(), s.size()) == 0;
+    }
+
+    // The character `ahead` places after the position, or NUL past the end.
+    char peek(std::size_t ahead) const { return text_.size() - pos_ > ahead ? text_[pos_ + ahead] : '\0'; }
+
+    bool skip(std::string_view s) {
+        if (!looking_at(s)) return false;
+        pos_ += s.size();
+        return true;
+    }
+
+    // Skips white space; whether there was any.
+    bool skip_space() {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && is_space(text_[pos_])) ++pos_;
+        return pos_ > start;
+    }
+
+    // Eq: optional white space, '=', optional white space.
+    bool eq() {
+        skip_space();
+        if (!skip("=")) return false;
+        skip_space();
+        return true;
+    }
+
+    // The Name at the position, or an empty view when none starts there.
+    std::string_view name() {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size()) {
+            // ASCII is its own code point; decoding is for the rest.
+            const auto byte = static_cast<unsigned char>(text_[pos_]);
+            if (byte < 0x80) {
+                if (!(pos_ == start ? is_name_start_char(byte) : is_name_char(byte))) break;
+                ++pos_;
+                continue;
+            }
+            const Utf8Step step = decode_utf8(text_, pos_);
+            if (!(pos_ == start ? is_name_start_char(step.code_point) : is_name_char(step.code_point))) break;
+            pos_ += step.length;
+        }
+        return text_.substr(start, pos_ - start);
+    }
+
+    // Whether the text opens with "<?xml" as a whole target: the declaration, which may stand
+    // nowhere else.
+    bool starts_with_declaration() const {
+        if (!text_.starts_with("<?xml")) return false;
+        return text_.size() == 5 || !is_name_char(decode_utf8(text_, 5).code_point);
+    }
+
+    // The text between a pair of equal quotes at the position, the quotes skipped.
+    std::optional<std::string_view> quoted() {
+        if (pos_ == text_.size() || (text_[pos_] != '"' && text_[pos_] != '\'')) return std::nullopt;
+        const std::size_t end = text_.find(text_[pos_], pos_ + 1);
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view inside = text_.substr(pos_ + 1, end - pos_ - 1);
+        pos_ = end + 1;
+        return inside;
+    }
+
+    // XMLDecl, at "<?xml": version, then optionally encoding and standalone, in this order.
+    bool xml_declaration() {
+        pos_ += 5;
+        if (!skip_space() || !skip("version") || !eq()) return false;
+        const std::optional<std::string_view> version = quoted();
+        if (!version || !is_version_number(*version)) return false;
+        bool space = skip_space();
+        if (space && skip("encoding")) {
+            if (!eq()) return false;
+            // The bytes have told the encoding already; the name only has to be one this
+            // reader reads.
+            const std::optional<std::string_view> encoding = quoted();
+            if (!encoding || !(equals_ascii_ci(*encoding, "UTF-8") || equals_ascii_ci(*encoding, "UTF-16"))) {
+                return false;
+            }
+            space = skip_space();
+        }
+        if (space && skip("standalone")) {
+            if (!eq()) return false;
+            const std::optional<std::string_view> standalone = quoted();
+            if (!standalone || (*standalone != "yes" && *standalone != "no")) return false;
+            skip_space();
+        }
+        return skip("?>");
+    }
+
+    // Comment, at "<!--": no "--" inside, and so none just before the closing "-->".
+    bool comment() {
+        const std::size_t dashes = text_.find("--", pos_ + 4);
+        if (dashes == std::string_view::npos || dashes + 2 == text_.size() || text_[dashes + 2] != '>') return false;
+        pos_ = dashes + 3;
+        return true;
+    }
+
+    // PI, at "<?": a target other than "xml" in any case, then "?>" or white space, any text
+    // and "?>".
+    bool processing_instruction() {
+        pos_ += 2;
+        const std::string_view target = name();
+        if (target.empty() || equals_ascii_ci(target, "xml")) return false;
+        if (skip("?>")) return true;
+        if (!skip_space()) return false;
+        const std::size_t end = text_.find("?>", pos_);
+        if (end == std::string_view::npos) return false;
+        pos_ = end + 2;
+        return true;
+    }
+
+    // Misc*: white space, comments and processing instructions.
+    bool misc() {
+        while (true) {
+            skip_space();
+            if (looking_at("<!--")) {
+                if (!comment()) return false;
+            } else if (looking_at("<?")) {
+                if (!processing_instruction()) return false;
+            } else {
+                return true;
+            }
+        }
+    }
+
+    // Reference, at '&': appends the character it stands for to `out`. Only the predefined
+    // entities exist, as no DTD is read.
+    bool reference(std::string& out) {
+        ++pos_;
+        if (skip("#")) {
+            const bool hex = skip("x");
+            const char32_t base = hex ? 16 : 10;
+            char32_t value = 0;
+            std::size_t digits = 0;
+            for (; pos_ < text_.size(); ++pos_, ++digits) {
+                const char c = text_[pos_];
+                char32_t digit;
+                if (c >= '0' && c <= '9') {
+                    digit = static_cast<char32_t>(c - '0');
+                } else if (hex && c >= 'a' && c <= 'f') {
+                    digit = static_cast<char32_t>(c - 'a' + 10);
+                } else if (hex && c >= 'A' && c <= 'F') {
+                    digit = static_cast<char32_t>(c - 'A' + 10);
+                } else {
+                    break;
+                }
+                // Held just above the last code point, however many digits follow.
+                value = std::min<char32_t>(value * base + digit, 0x110000);
+            }
+            if (digits == 0 || !skip(";") || !is_xml_char(value)) return false;
+            append_utf8(out, value);
+            return true;
+        }
+        const std::string_view entity = name();
+        if (!skip(";")) return false;
+        if (entity == "lt") {
+            out.push_back('<');
+        } else if (entity == "gt") {
+            out.push_back('>');
+        } else if (entity == "amp") {
+            out.push_back('&');
+        } else if (entity == "apos") {
+            out.push_back('\'');
+        } else if (entity == "quot") {
+            out.push_back('"');
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // AttValue into `out`: no '<', references expanded, a literal tab or line feed (line ends
+    // are line feeds by now) read as a space; a character written as a reference stays.
+    bool attribute_value(std::string& out) {
+        if (pos_ == text_.size() || (text_[pos_] != '"' && text_[pos_] != '\'')) return false;
+        const std::string_view stops = text_[pos_] == '"' ? "\"<&\t\n\r"sv : "'<&\t\n\r"sv;
+        ++pos_;
+        while (true) {
+            const std::size_t stop = text_.find_first_of(stops, pos_);
+            if (stop == std::string_view::npos) return false;
+            out.append(text_.substr(pos_, stop - pos_));
+            pos_ = stop;
+            const char c = text_[pos_];
+            if (c == stops[0]) {
+                ++pos_;
+                return true;
+            }
+            if (c == '<') return false;
+            if (c == '&') {
+                if (!reference(out)) return false;
+            } else {
+                out.push_back(' ');
+                ++pos_;
+            }
+        }
+    }
+
+    // STag or EmptyElemTag, at '<': adds the element as a child of `parent`; `empty` tells
+    // whether the tag closed it.
+    bool start_tag(std::size_t parent, bool& empty) {
+        ++pos_;
+        const std::string_view tag = name();
+        if (tag.empty()) return false;
+        std::vector<XmlElement>& elements = document_.elements;
+        const std::size_t depth = parent == XML_NO_PARENT ? 0 : elements[parent].depth + 1;
+        XmlElement& element = elements.emplace_back();
+        element.name = tag;
+        element.parent = parent;
+        element.depth = depth;
+        while (true) {
+            const bool space = skip_space();
+            if (skip(">")) {
+                empty = false;
+                break;
+            }
+            if (skip("/>")) {
+                empty = true;
+                break;
+            }
+            if (!space) return false;
+            const std::string_view attribute_name = name();
+            if (attribute_name.empty() || !eq()) return false;
+            XmlAttribute& attribute = element.attributes.emplace_back();
+            attribute.name = attribute_name;
+            if (!attribute_value(attribute.value)) return false;
+        }
+        return !has_repeated_name(element.attributes);
+    }
+
+    // ETag, at "</": it must name the open element `open_name`.
+    bool end_tag(std::string_view open_name) {
+        pos_ += 2;
+        if (name() != open_name) return false;
+        skip_space();
+        return skip(">");
+    }
+
+    // The root element and everything in it, at its '<'.
+    bool root_element() {
+        bool empty = false;
+        if (!start_tag(XML_NO_PARENT, empty)) return false;
+        if (empty) return true;
+        std::size_t open = 0;
+        while (true) {
+            const std::size_t markup = text_.find_first_of("<&", pos_);
+            if (markup == std::string_view::npos) return false;
+            if (markup > pos_) {
+                const std::string_view data = text_.substr(pos_, markup - pos_);
+                if (data.find("]]>") != std::string_view::npos) return false;
+                document_.elements[open].text.append(data);
+                pos_ = markup;
+            }
+            if (text_[pos_] == '&') {
+                if (!reference(document_.elements[open].text)) return false;
+                continue;
+            }
+            const char next = peek(1);
+            if (next == '/') {
+                if (!end_tag(document_.elements[open].name)) return false;
+                open = document_.elements[open].parent;
+                if (open == XML_NO_PARENT) return true;
+            } else if (next == '?') {
+                if (!processing_instruction()) return false;
+            } else if (next == '!') {
+                if (looking_at("<!--")) {
+                    if (!comment()) return false;
+                } else if (skip("<![CDATA[")) {
+                    const std::size_t end = text_.find("]]>", pos_);
+                    if (end == std::string_view::npos) return false;
+                    document_.elements[open].text.append(text_.substr(pos_, end - pos_));
+                    pos_ = end + 3;
+                } else {
+                    return false;
+                }
+            } else {
+                if (!start_tag(open, empty)) return false;
+                if (!empty) open = document_.elements.size() - 1;
+            }
+        }
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    XmlDocument document_;
+};
+
+} // namespace
+
+std::optional<XmlDocument> parse_xml_document(std::string_view bytes) {
+    std::optional<std::string> text = decode_document(bytes);
+    if (!text || !normalise_line_ends(*text)) return std::nullopt;
+    return Parser(*text).read();
+}
+
+std::string_view xml_local_name(std::string_view qualified) {
+    const std::size_t colon = qualified.rfind(':');
+    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+const XmlElement* find_xml_element(const XmlDocument& document, std::span<const std::string_view> path) {
+    if (path.empty()) return nullptr;
+    const std::size_t depth = path.size() - 1;
+    const std::vector<XmlElement>& elements = document.elements;
+    for (const XmlElement& candidate : elements) {
+        if (candidate.depth != depth) continue;
+        // Up from the candidate to the root, one path step per level.
+        const XmlElement* step = &candidate;
+        std::size_t level = depth;
+        while (xml_local_name(step->name) == path[level]) {
+            if (level == 0) return &candidate;
+            step = &elements[step->parent];
+            --level;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string_view> xml_attribute(const XmlElement& element, std::string_view local_name) {
+    for (const XmlAttribute& attribute : element.attributes) {
+        if (xml_local_name(attribute.name) == local_name) return attribute.value;
+    }
+    return std::nullopt;
+}
