@@ -19,13 +19,27 @@ OTHER_USER = 65534  # nobody
 ARGS = None
 
 
-def run_packer(out, cwd, tz, umask, user=None):
-    command = ["/usr/bin/python3", str(ARGS.source / "tools" / "make_release.py"), "--exe", str(ARGS.exe),
-               "--version", ARGS.version, "--source", str(ARGS.source), "--out", str(out)]
+def run_packer(folder, tz, umask, user=None):
+    """Runs the packer on its own copy of the inputs in `folder` (readable by `user`, who may
+    not see the checkout); returns the folder it wrote."""
+    inputs = folder / "source"
+    (inputs / "tools").mkdir(parents=True)
+    shutil.copy(ARGS.source / "tools" / "make_release.py", inputs / "tools")
+    for name in ("README.md", "CHANGELOG.md", "THIRD-PARTY-NOTICES.txt"):
+        shutil.copy(ARGS.source / name, inputs)
+    shutil.copy(ARGS.exe, inputs / "duskmere-game-checker.exe")
+    if user is not None:
+        for path in [folder, *folder.rglob("*")]:
+            os.chown(path, user, user)
+    out = folder / "dist"
+    command = ["/usr/bin/python3", str(inputs / "tools" / "make_release.py"), "--exe",
+               str(inputs / "duskmere-game-checker.exe"), "--version", ARGS.version, "--source", str(inputs),
+               "--out", str(out)]
     if user is not None:
         command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups", *command]
-    subprocess.run(command, cwd=cwd, env=dict(os.environ, TZ=tz), check=True, stdout=subprocess.DEVNULL,
+    subprocess.run(command, cwd=folder, env=dict(os.environ, TZ=tz), check=True, stdout=subprocess.DEVNULL,
                    preexec_fn=lambda: os.umask(umask))
+    return out
 
 
 class ReleaseArchive(unittest.TestCase):
@@ -34,9 +48,8 @@ class ReleaseArchive(unittest.TestCase):
         cls.temp = Path(tempfile.mkdtemp(prefix="duskmere-release-"))
         os.chmod(cls.temp, 0o755)
         cls.top = f"duskmere-game-checker-{ARGS.version}-windows-x64"
-        cls.first = cls.temp / "first" / "dist"
-        cls.first.parent.mkdir()
-        run_packer(cls.first, cls.temp, "UTC", 0o022)
+        (cls.temp / "first").mkdir()
+        cls.first = run_packer(cls.temp / "first", "UTC", 0o022)
 
     @classmethod
     def tearDownClass(cls):
@@ -82,10 +95,8 @@ class ReleaseArchive(unittest.TestCase):
         user = OTHER_USER if os.geteuid() == 0 else None
         second_parent = self.temp / "an other" / "deeper"
         second_parent.mkdir(parents=True)
-        if user is not None:
-            os.chown(second_parent, user, user)
-        second = second_parent / "dist"
-        run_packer(second, second_parent, "Asia/Kathmandu", 0o077, user)
+        os.chmod(self.temp / "an other", 0o755)
+        second = run_packer(second_parent, "Asia/Kathmandu", 0o077, user)
         for name in (f"{self.top}.zip", "SHA256SUMS"):
             self.assertEqual((second / name).read_bytes(), (self.first / name).read_bytes(), name)
         # The umask of the run must not reach the archive's permission bits.
