@@ -1,10 +1,10 @@
 // The interactive loop between the list screen and the reports.
 #include "main/interactive_loop.hpp"
 
-#include "main/game_list.hpp"
-#include "main/run.hpp"
-#include "platform/style.hpp"
-#include "rules/report.hpp"
+#include "screens/game_list.hpp"
+#include "screens/report.hpp"
+#include "screens/style.hpp"
+#include "text/decimal.hpp"
 #include "text/lower_case.hpp"
 #include "text/utf.hpp"
 
@@ -14,14 +14,13 @@ std::optional<std::string> read_input_line(Input& in) {
     return std::string(trim_white_space(*line));
 }
 
-void run_interactive_loop(const Platform& machine, const std::vector<GameEntry>& entries, bool use_emoji,
-                          bool settings_found) {
+void run_interactive_loop(const Platform& machine, const std::vector<GameEntry>& entries, bool use_emoji) {
     Output& out = machine.output;
     std::optional<std::string> message;
     // Failed writes are ignored here: the loop goes on reading, so a player can still quit.
     for (;;) {
         (void)out.write(CLEAR_SCREEN);
-        (void)show_game_list(out, entries, settings_found);
+        (void)show_game_list(out, entries);
         if (message) {
             std::string line = "  ";
             line += YELLOW;
@@ -39,7 +38,8 @@ void run_interactive_loop(const Platform& machine, const std::vector<GameEntry>&
         if (*line == "q" || *line == "Q") return;
         if (line->empty()) continue;
 
-        std::optional<std::uint64_t> number = parse_list_number(*line);
+        // A list number: one optional '+' and ASCII digits, within 64 bits.
+        std::optional<std::uint64_t> number = parse_decimal(*line);
         if (number && *number >= 1 && *number <= entries.size()) {
             (void)out.write(CLEAR_SCREEN);
             (void)show_report(out, entries[*number - 1], use_emoji);

@@ -1,10 +1,9 @@
-// The six features of Duskmere Saturation, the three verdicts, their labels and the general rules.
+// The six features of Duskmere Saturation, the three verdicts and the general rules.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 enum class Feature : std::uint8_t { Saturation, Vibrance, BrightnessGamma, DarkBoost, Zoom, Crosshair };
@@ -30,9 +29,3 @@ extern const FeatureRules GENERAL_RULES;
 
 // The display name of `feature`, such as "Bright night (Dark Boost)".
 std::string_view feature_name(Feature feature);
-
-// The label of `verdict`: a coloured tag such as "[OK]", or an emoji when `emoji` is set.
-std::string verdict_label(Verdict verdict, bool emoji);
-
-// The colour escape the report gives the name of a feature that is on.
-std::string_view verdict_colour(Verdict verdict);

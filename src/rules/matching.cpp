@@ -40,14 +40,13 @@ std::string normalise_name(std::string_view text) {
     return result;
 }
 
-const GameRules* find_rules(const InstalledGame& game) {
-    if (game.steam_app_id) {
-        const std::uint32_t id = *game.steam_app_id;
+const GameRules* find_rules(std::optional<std::uint32_t> steam_app_id, std::string_view name) {
+    if (steam_app_id) {
         for (const GameRules& record : GAME_RULES) {
-            if (std::ranges::find(record.steam_app_ids, id) != record.steam_app_ids.end()) return &record;
+            if (std::ranges::find(record.steam_app_ids, *steam_app_id) != record.steam_app_ids.end()) return &record;
         }
     }
-    return find_rules_by_name(game.name);
+    return find_rules_by_name(name);
 }
 
 bool is_known_game(std::string_view name) { return find_rules_by_name(name) != nullptr; }

@@ -1,17 +1,19 @@
 // Tying a found game to its record of the rules table.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "rules/game_rules.hpp"
-#include "scan/installed_game.hpp"
 
 // The ASCII letters and digits of `text` in order, with A-Z lowered; everything else dropped.
 std::string normalise_name(std::string_view text);
 
-// The record that `game` matches (by Steam app id first, then by name), or null for none.
-const GameRules* find_rules(const InstalledGame& game);
+// The record of the game with Steam app id `steam_app_id` (none for a game found elsewhere)
+// and `name`: by the app id first, then by the name; null for none.
+const GameRules* find_rules(std::optional<std::uint32_t> steam_app_id, std::string_view name);
 
 // Whether some record matches `name` by its match keys alone.
 bool is_known_game(std::string_view name);

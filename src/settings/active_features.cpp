@@ -6,13 +6,9 @@
 #include <charconv>
 #include <cstdint>
 #include <string_view>
-
-#include "text/lower_case.hpp"
+#include <utility>
 
 namespace {
-
-// The look adjustments listed after gamma, in the order they are shown.
-constexpr std::array<std::string_view, 5> TONE_KEYS = {"brightness", "shadows", "blacks", "highlights", "whites"};
 
 std::string decimal(std::int64_t number) {
     std::array<char, 24> buffer{};
@@ -34,69 +30,68 @@ std::string fixed_hundredths(std::int64_t hundredths, int decimals) {
     return std::string(buffer.data(), result.ptr);
 }
 
+// The look that applies to a game with executables `exe_names`, and its name: the first entry
+// of "games" for one of them, else the default look without a name.
 struct LookChoice {
-    const JsonValue* look;
+    const Look* look;
     std::optional<std::string> name;
 };
 
 LookChoice choose_look(const CompanionSettings& settings, std::span<const std::string_view> exe_names) {
-    const JsonValue& games = member(settings, "games");
-    // A game without executable names can be claimed by no entry.
-    if (!exe_names.empty() && !is_false(member(settings, "autoSwitch")) && games.is_array()) {
-        for (const JsonValue& entry : games) {
-            const auto* exe = member(entry, "exe").get_ptr<const JsonValue::string_t*>();
-            if (exe == nullptr) continue;
-            std::string lowered = to_lower_full(*exe);
-            if (std::find(exe_names.begin(), exe_names.end(), lowered) == exe_names.end()) continue;
-            // An entry without a "look" gives null, which reads as a look with no keys: the
-            // entry has claimed the game, so the default look no longer applies.
-            const JsonValue* look = &member(entry, "look");
-            const auto* name = member(entry, "name").get_ptr<const JsonValue::string_t*>();
-            if (name == nullptr) return {look, std::nullopt};
-            return {look, *name};
+    if (settings.auto_switch) {
+        for (const GameLook& entry : settings.games) {
+            if (std::find(exe_names.begin(), exe_names.end(), entry.exe) != exe_names.end()) {
+                return {&entry.look, entry.name};
+            }
         }
     }
-    return {&member(settings, "defaultLook"), std::nullopt};
+    return {&settings.default_look, std::nullopt};
 }
 
-FeatureSetting saturation_setting(const JsonValue& look) {
-    std::int64_t saturation = integer_value(member(look, "saturation")).value_or(100);
+FeatureSetting saturation_setting(const Look& look) {
+    std::int64_t saturation = look.saturation.value_or(100);
     if (saturation == 100) return {"100% (normal)", false};
     return {decimal(saturation) + "%", true};
 }
 
-FeatureSetting vibrance_setting(const JsonValue& look) {
-    std::optional<std::int64_t> vibrance = integer_value(member(look, "vibrance"));
-    if (!vibrance) return {"Off", false};
-    return {decimal(*vibrance) + "%", true};
+FeatureSetting vibrance_setting(const Look& look) {
+    if (!look.vibrance) return {"Off", false};
+    return {decimal(*look.vibrance) + "%", true};
 }
 
-FeatureSetting brightness_gamma_setting(const JsonValue& look) {
+FeatureSetting brightness_gamma_setting(const Look& look) {
     std::string text;
     auto add_part = [&text](const std::string& part) {
         if (!text.empty()) text += ", ";
         text += part;
     };
-    std::int64_t gamma = integer_value(member(look, "gamma")).value_or(100);
+    std::int64_t gamma = look.gamma.value_or(100);
     if (gamma != 100) add_part("gamma " + fixed_hundredths(gamma, 2));
-    for (std::string_view key : TONE_KEYS) {
-        std::int64_t adjustment = integer_value(member(look, key)).value_or(0);
-        if (adjustment != 0) add_part(std::string(key) + " " + signed_decimal(adjustment));
+    // The adjustments listed after gamma, in the order they are shown, by the names they are shown with.
+    const std::array<std::pair<std::string_view, std::optional<std::int64_t>>, 5> tones = {{
+        {"brightness", look.brightness},
+        {"shadows", look.shadows},
+        {"blacks", look.blacks},
+        {"highlights", look.highlights},
+        {"whites", look.whites},
+    }};
+    for (const auto& [name, value] : tones) {
+        std::int64_t adjustment = value.value_or(0);
+        if (adjustment != 0) add_part(std::string(name) + " " + signed_decimal(adjustment));
     }
     if (text.empty()) return {"Off", false};
     return {text, true};
 }
 
-FeatureSetting switch_setting(const CompanionSettings& settings, std::string_view key) {
-    if (is_true(member(member(settings, key), "enabled"))) return {"On", true};
+FeatureSetting switch_setting(bool enabled) {
+    if (enabled) return {"On", true};
     return {"Off", false};
 }
 
 FeatureSetting zoom_setting(const CompanionSettings& settings) {
-    const JsonValue& zoom = member(settings, "zoom");
-    if (!is_true(member(zoom, "enabled"))) return {"Off", false};
+    if (!settings.zoom) return {"Off", false};
     // Without a level the companion program zooms two times.
-    std::int64_t level = integer_value(member(zoom, "level")).value_or(200);
+    std::int64_t level = settings.zoom_level.value_or(200);
     return {"On, " + fixed_hundredths(level, 1) + "x", true};
 }
 
@@ -106,18 +101,18 @@ ActiveFeatures evaluate_features(const CompanionSettings& settings, std::span<co
     LookChoice choice = choose_look(settings, exe_names);
     ActiveFeatures result;
     result.look_name = std::move(choice.name);
-    if (is_false(member(settings, "enabled"))) {
-        result.feature_settings.assign(FEATURE_COUNT, FeatureSetting{"Off (paused)", false});
+    if (!settings.enabled) {
+        result.feature_settings.fill(FeatureSetting{"Off (paused)", false});
         return result;
     }
-    const JsonValue& look = *choice.look;
+    const Look& look = *choice.look;
     result.feature_settings = {
         saturation_setting(look),
         vibrance_setting(look),
         brightness_gamma_setting(look),
-        switch_setting(settings, "darkBoost"),
+        switch_setting(settings.dark_boost),
         zoom_setting(settings),
-        switch_setting(settings, "crosshair"),
+        switch_setting(settings.crosshair),
     };
     return result;
 }

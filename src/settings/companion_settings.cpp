@@ -1,7 +1,10 @@
-// Finding and loading the companion program's settings file.
+// Finding the companion program's settings file, and reading it once into a typed value.
 #include "settings/companion_settings.hpp"
 
-#include <string_view>
+#include <utility>
+
+#include "text/json.hpp"
+#include "text/lower_case.hpp"
 
 namespace {
 
@@ -23,6 +26,22 @@ std::string join_part(const std::string& first, std::string_view second) {
     return joined;
 }
 
+// A look that is not an object reads as a look with no values.
+Look read_look(const JsonValue& look) {
+    return Look{
+        integer_value(member(look, "saturation")), integer_value(member(look, "vibrance")),
+        integer_value(member(look, "gamma")),      integer_value(member(look, "brightness")),
+        integer_value(member(look, "shadows")),    integer_value(member(look, "blacks")),
+        integer_value(member(look, "highlights")), integer_value(member(look, "whites")),
+    };
+}
+
+std::optional<std::string> text_value(const JsonValue& value) {
+    const auto* text = value.get_ptr<const JsonValue::string_t*>();
+    if (text == nullptr) return std::nullopt;
+    return *text;
+}
+
 } // namespace
 
 std::string companion_settings_path(const Platform& machine) {
@@ -30,8 +49,34 @@ std::string companion_settings_path(const Platform& machine) {
     return join_part(join_part(app_data, "Duskmere Saturation"), "config.json");
 }
 
+std::optional<CompanionSettings> read_companion_settings(std::string_view text) {
+    std::optional<JsonValue> document = parse_json_document(text);
+    if (!document) return std::nullopt;
+    CompanionSettings settings;
+    settings.enabled = !is_false(member(*document, "enabled"));
+    settings.auto_switch = !is_false(member(*document, "autoSwitch"));
+    const JsonValue& games = member(*document, "games");
+    if (games.is_array()) {
+        for (const JsonValue& entry : games) {
+            // An entry that is not an object, or whose "exe" is not a text, can claim no game.
+            std::optional<std::string> exe = text_value(member(entry, "exe"));
+            if (!exe) continue;
+            // An entry without a "look" still claims its game, so the default look no longer applies.
+            settings.games.push_back(
+                GameLook{to_lower_full(*exe), text_value(member(entry, "name")), read_look(member(entry, "look"))});
+        }
+    }
+    settings.default_look = read_look(member(*document, "defaultLook"));
+    settings.dark_boost = is_true(member(member(*document, "darkBoost"), "enabled"));
+    const JsonValue& zoom = member(*document, "zoom");
+    settings.zoom = is_true(member(zoom, "enabled"));
+    settings.zoom_level = integer_value(member(zoom, "level"));
+    settings.crosshair = is_true(member(member(*document, "crosshair"), "enabled"));
+    return settings;
+}
+
 std::optional<CompanionSettings> load_companion_settings(const Platform& machine) {
     std::optional<std::string> text = machine.files.read_file(companion_settings_path(machine));
     if (!text) return std::nullopt;
-    return parse_json_document(*text);
+    return read_companion_settings(*text);
 }

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "fuzz_check.hpp"
-#include "main/game_list.hpp"
 #include "main/interactive_loop.hpp"
-#include "main/run.hpp"
-#include "support/fakes.hpp"
+#include "screens/game_list.hpp"
+#include "support/fake_machine.hpp"
+#include "text/decimal.hpp"
 
 namespace {
 
@@ -47,19 +47,19 @@ std::optional<std::string> expected_line(std::string_view line) {
 }
 
 void check_list_number(std::string_view text) {
-    const std::optional<std::uint64_t> number = parse_list_number(text);
+    const std::optional<std::uint64_t> number = parse_decimal(text);
     FUZZ_CHECK(number == ref::parse_decimal(text, UINT64_MAX_TEXT),
                "a list number is an optional '+' and digits, within 64 bits");
     if (!number) {
-        FUZZ_CHECK(!parse_list_number(" " + std::string(text)), "text that begins with a space is no list number");
+        FUZZ_CHECK(!parse_decimal(" " + std::string(text)), "text that begins with a space is no list number");
         return;
     }
     const std::string decimal = std::to_string(*number);
-    FUZZ_CHECK(parse_list_number(decimal) == number, "a number reads the same from its decimal form");
-    FUZZ_CHECK(parse_list_number("+" + decimal) == number, "and with a '+' before it");
-    FUZZ_CHECK(parse_list_number("0" + decimal) == number, "and with a leading zero");
-    FUZZ_CHECK(!parse_list_number(decimal + " ") && !parse_list_number("-" + decimal) &&
-                   !parse_list_number("++" + decimal),
+    FUZZ_CHECK(parse_decimal(decimal) == number, "a number reads the same from its decimal form");
+    FUZZ_CHECK(parse_decimal("+" + decimal) == number, "and with a '+' before it");
+    FUZZ_CHECK(parse_decimal("0" + decimal) == number, "and with a leading zero");
+    FUZZ_CHECK(!parse_decimal(decimal + " ") && !parse_decimal("-" + decimal) &&
+                   !parse_decimal("++" + decimal),
                "a number with a space after it, a minus sign or two plus signs is none");
 }
 
@@ -68,16 +68,6 @@ std::size_t occurrences(std::string_view text, std::string_view piece) {
     for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) ++count;
     return count;
 }
-
-struct LoopMachine {
-    FakeFiles files;
-    EmptyRegistry registry;
-    FakeEnvironment environment;
-    ScriptInput input;
-    FailingOutput output;
-    Platform platform{files, registry, environment, input, output};
-    explicit LoopMachine(std::vector<std::string> lines) : input(std::move(lines)) {}
-};
 
 } // namespace
 
@@ -122,8 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++reads;
         if (next >= lines.size() || !expected_line(lines[next++])) break;
     }
-    LoopMachine machine(lines);
-    run_interactive_loop(machine.platform, entries, false, false);
+    FakeMachine machine;
+    machine.input = ScriptInput(lines);
+    run_interactive_loop(machine.platform, entries, false);
     FUZZ_CHECK(machine.input.reads == reads, "the loop reads the lines its transitions take, and no more");
     FUZZ_CHECK(occurrences(machine.output.text, "Pick a number from 1 to 2.") == picks,
                "the pick message is shown once for each line that is no valid choice");

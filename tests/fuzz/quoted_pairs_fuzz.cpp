@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_check.hpp"
+#include "scan/quoted_pairs.hpp"
 #include "scan/steam.hpp"
 #include "text/lower_case.hpp"
 
@@ -100,6 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QuotedPair& pair : pairs) {
         FUZZ_CHECK(pair.first.find('\n') == std::string::npos && pair.second.find('\n') == std::string::npos,
                    "a pair comes from one line");
+    }
+    if (!expected.empty()) {
+        std::vector<QuotedPair> first;
+        for_each_quoted_pair(text, [&](std::string_view key, std::string_view value) {
+            first.emplace_back(key, value);
+            return false;
+        });
+        FUZZ_CHECK(first.size() == 1 && first[0] == expected[0], "the walk stops at the pair it is told to stop at");
     }
 
     const std::optional<InstalledGame> game = read_steam_manifest(text);

@@ -2,7 +2,7 @@
 // the six features.
 //
 // Reading: a document is accepted exactly when the text holds no byte-order mark and no NUL
-// and is one JSON document; the loader gives the same tree; any text after an accepted
+// and is one JSON document, and the loader gives settings exactly then; any text after an accepted
 // document makes it rejected, white space after it does not; every string is valid UTF-8;
 // integer literals stay integers and the others doubles. Evaluation, for no executable, for
 // cs2.exe and for the lower-cased "exe" of the first entry of "games": exactly six settings,
@@ -19,8 +19,8 @@
 #include "fuzz_check.hpp"
 #include "settings/active_features.hpp"
 #include "settings/companion_settings.hpp"
-#include "support/fake_registry.hpp"
-#include "support/fakes.hpp"
+#include "support/fake_machine.hpp"
+#include "text/json.hpp"
 #include "text/lower_case.hpp"
 
 namespace {
@@ -143,8 +143,14 @@ std::string fixed(double value, int decimals) {
 
 std::string signed_text(std::int64_t number) { return (number > 0 ? "+" : "") + std::to_string(number); }
 
-ActiveFeatures expected_features(const JsonValue& settings, const std::vector<std::string_view>& exe_names) {
-    ActiveFeatures result;
+// Six feature settings and the look name, as the settings describe them.
+struct Expected {
+    std::vector<FeatureSetting> feature_settings;
+    std::optional<std::string> look_name;
+};
+
+Expected expected_features(const JsonValue& settings, const std::vector<std::string_view>& exe_names) {
+    Expected result;
     const JsonValue* look = &at(settings, "defaultLook");
     const JsonValue& games = at(settings, "games");
     if (!boolean_is(at(settings, "autoSwitch"), false) && games.is_array()) {
@@ -268,7 +274,8 @@ bool allowed_form(std::size_t feature, std::string_view text) {
 
 bool off_text(std::string_view text) { return text == "Off" || text == "Off (paused)" || text == "100% (normal)"; }
 
-void check_features(const JsonValue& settings, const std::vector<std::string_view>& exe_names) {
+void check_features(const CompanionSettings& settings, const JsonValue& document,
+                    const std::vector<std::string_view>& exe_names) {
     const ActiveFeatures features = evaluate_features(settings, exe_names);
     FUZZ_CHECK(features.feature_settings.size() == 6, "exactly six feature settings");
     std::size_t paused = 0;
@@ -283,7 +290,8 @@ void check_features(const JsonValue& settings, const std::vector<std::string_vie
     if (features.look_name) FUZZ_CHECK(ref::valid_utf8(*features.look_name), "the look name is valid UTF-8");
     if (exe_names.empty()) FUZZ_CHECK(!features.look_name, "a game without executables gets no look of its own");
 
-    const ActiveFeatures expected = expected_features(settings, exe_names);
+    const Expected expected = expected_features(document, exe_names);
+    FUZZ_CHECK(expected.feature_settings.size() == 6, "the reference gives six settings");
     FUZZ_CHECK(features.look_name == expected.look_name, "the look name is that of the first entry claiming the game");
     for (std::size_t i = 0; i < 6; ++i) {
         FUZZ_CHECK(features.feature_settings[i].text == expected.feature_settings[i].text &&
@@ -291,16 +299,6 @@ void check_features(const JsonValue& settings, const std::vector<std::string_vie
                    "each feature setting is the one the settings describe");
     }
 }
-
-// A machine whose only content is the settings file.
-struct SettingsMachine {
-    FakeFiles files;
-    EmptyRegistry registry;
-    FakeEnvironment environment{{"APPDATA", "C:\\Users\\player\\AppData\\Roaming"}};
-    ScriptInput input;
-    FailingOutput output;
-    Platform platform{files, registry, environment, input, output};
-};
 
 } // namespace
 
@@ -313,12 +311,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(document.has_value() == (plain && JsonValue::accept(text, false)),
                    "a text is accepted exactly when it is one JSON document, without byte-order mark or NUL");
 
-        SettingsMachine machine;
+        // A machine whose only content is the settings file.
+        FakeMachine machine{{"APPDATA", "C:\\Users\\player\\AppData\\Roaming"}};
         machine.files.add_file("C:\\Users\\player\\AppData\\Roaming\\Duskmere Saturation\\config.json",
                                std::string(text));
         const std::optional<CompanionSettings> loaded = load_companion_settings(machine.platform);
-        FUZZ_CHECK(loaded.has_value() == document.has_value() && (!loaded || same_tree(*loaded, *document)),
-                   "the loader gives what the strict parse gives, nothing stripped");
+        FUZZ_CHECK(loaded.has_value() == document.has_value(), "the loader gives settings exactly for a document");
+        const std::optional<CompanionSettings> read = read_companion_settings(text);
+        FUZZ_CHECK(read.has_value() == document.has_value() && (!read || *read == *loaded),
+                   "reading the text gives what loading the file gives");
 
         if (!document) return 0;
         FUZZ_CHECK(!parse_json_document(std::string(text) + "x"), "anything after the document makes it rejected");
@@ -334,12 +335,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(forms == literal_forms(text), "integer literals stay integers, the others doubles");
         }
 
-        check_features(*document, {});
-        check_features(*document, {"cs2.exe"});
+        check_features(*loaded, *document, {});
+        check_features(*loaded, *document, {"cs2.exe"});
         const JsonValue& games = member(*document, "games");
         if (games.is_array() && !games.empty() && member(games[0], "exe").is_string()) {
             const std::string exe = to_lower_full(member(games[0], "exe").get<std::string>());
-            check_features(*document, {"rainbowsix.exe", exe});
+            check_features(*loaded, *document, {"rainbowsix.exe", exe});
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "exception: %s\n", error.what());

@@ -3,22 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "main/game_list.hpp"
-#include "rules/report.hpp"
+#include "screens/game_list.hpp"
+#include "screens/report.hpp"
 #include "support/escapes.hpp"
-#include "support/fakes.hpp"
+#include "support/fake_machine.hpp"
 
 namespace {
-
-struct Machine {
-    FakeFiles files;
-    EmptyRegistry registry;
-    FakeEnvironment environment;
-    ScriptInput input;
-    FailingOutput output;
-    Platform platform{files, registry, environment, input, output};
-    explicit Machine(std::vector<std::string> lines) : input(std::move(lines)) {}
-};
 
 std::vector<GameEntry> three_games() {
     std::vector<InstalledGame> games;
@@ -28,7 +18,7 @@ std::vector<GameEntry> three_games() {
 
 std::string list_of(const std::vector<GameEntry>& entries) {
     StringOutput out;
-    EXPECT_TRUE(show_game_list(out, entries, false));
+    EXPECT_TRUE(show_game_list(out, entries));
     return T_CLEAR + out.text;
 }
 
@@ -69,8 +59,9 @@ TEST(ReadInputLine, TrimsWhiteSpaceAndRefusesWhatIsNoText) {
 
 TEST(InteractiveLoop, PicksReportsAndQuits) {
     std::vector<GameEntry> entries = three_games();
-    Machine machine({" 2 \n", "q\n", "+3\n", "\n", "003\n", " \t\n", "Q\n"});
-    run_interactive_loop(machine.platform, entries, false, false);
+    FakeMachine machine;
+    machine.input = ScriptInput({" 2 \n", "q\n", "+3\n", "\n", "003\n", " \t\n", "Q\n"});
+    run_interactive_loop(machine.platform, entries, false);
     const std::string list = list_of(entries);
     // "q" at the report goes back to the list; an empty or blank line there does too.
     EXPECT_EQ(machine.output.text, list + PROMPT + report_of(entries[1]) + list + PROMPT + report_of(entries[2]) +
@@ -84,8 +75,9 @@ TEST(InteractiveLoop, AnswersBadPicksWithTheMessageOnce) {
                                           "99999999999999999999\n"};
     for (const std::string& line : bad) {
         SCOPED_TRACE(line);
-        Machine machine({line, "\n", "q \n"});
-        run_interactive_loop(machine.platform, entries, false, false);
+        FakeMachine machine;
+        machine.input = ScriptInput({line, "\n", "q \n"});
+        run_interactive_loop(machine.platform, entries, false);
         const std::string list = list_of(entries);
         EXPECT_EQ(machine.output.text, list + PROMPT + list + PICK_3 + PROMPT + list + PROMPT);
     }
@@ -94,26 +86,29 @@ TEST(InteractiveLoop, AnswersBadPicksWithTheMessageOnce) {
 TEST(InteractiveLoop, EndOfInputEndsEitherScreen) {
     std::vector<GameEntry> entries = three_games();
     {
-        Machine machine({});
-        run_interactive_loop(machine.platform, entries, false, false);
+        FakeMachine machine; // no input at all
+        run_interactive_loop(machine.platform, entries, false);
         EXPECT_EQ(machine.output.text, list_of(entries) + PROMPT);
     }
     {
-        Machine machine({"1\n"});
-        run_interactive_loop(machine.platform, entries, false, false);
+        FakeMachine machine;
+        machine.input = ScriptInput({"1\n"});
+        run_interactive_loop(machine.platform, entries, false);
         EXPECT_EQ(machine.output.text, list_of(entries) + PROMPT + report_of(entries[0]));
     }
     {
-        Machine machine({"\xff\n", "q\n"});
-        run_interactive_loop(machine.platform, entries, false, false);
+        FakeMachine machine;
+        machine.input = ScriptInput({"\xff\n", "q\n"});
+        run_interactive_loop(machine.platform, entries, false);
         EXPECT_EQ(machine.output.text, list_of(entries) + PROMPT);
     }
 }
 
 TEST(InteractiveLoop, FlushesBeforeEveryRead) {
     std::vector<GameEntry> entries = three_games();
-    Machine machine({"1\n", "\n", "q\n"});
-    run_interactive_loop(machine.platform, entries, false, false);
+    FakeMachine machine;
+    machine.input = ScriptInput({"1\n", "\n", "q\n"});
+    run_interactive_loop(machine.platform, entries, false);
     ASSERT_EQ(machine.output.flushes.size(), 3u);
     const std::string& text = machine.output.text;
     std::size_t first_prompt = text.find(PROMPT) + PROMPT.size();
@@ -125,9 +120,10 @@ TEST(InteractiveLoop, FlushesBeforeEveryRead) {
 
 TEST(InteractiveLoop, FailedWritesDoNotStopTheLoop) {
     std::vector<GameEntry> entries = three_games();
-    Machine machine({"1\n", "\n", "x\n", "q\n"});
+    FakeMachine machine;
+    machine.input = ScriptInput({"1\n", "\n", "x\n", "q\n"});
     machine.output = FailingOutput(1);
-    run_interactive_loop(machine.platform, entries, false, false);
+    run_interactive_loop(machine.platform, entries, false);
     EXPECT_EQ(machine.input.reads, 4u);
     EXPECT_EQ(machine.output.text, "");
 }

@@ -1,42 +1,14 @@
-// The list-number syntax and the choice of the run's mode.
+// The choice of the run's mode, and whole runs.
 #include "main/run.hpp"
 
 #include <gtest/gtest.h>
 
-#include "main/game_list.hpp"
-#include "rules/report.hpp"
+#include "screens/game_list.hpp"
+#include "screens/report.hpp"
 #include "support/escapes.hpp"
-#include "support/fake_registry.hpp"
-#include "support/fakes.hpp"
+#include "support/fake_machine.hpp"
 
 namespace {
-
-TEST(ListNumber, AcceptsOptionalPlusAndDigitsWithin64Bits) {
-    struct Case {
-        const char* text;
-        std::optional<std::uint64_t> value;
-    };
-    const Case cases[] = {
-        {"3", 3},   {"+3", 3},  {"003", 3},  {"007", 7}, {"0", 0}, {"18446744073709551615", UINT64_MAX},
-        {"18446744073709551616", std::nullopt}, {"99999999999999999999", std::nullopt},
-        {"", std::nullopt}, {"+", std::nullopt}, {"++3", std::nullopt}, {"-3", std::nullopt},
-        {" 3", std::nullopt}, {"3 ", std::nullopt}, {"3.0", std::nullopt}, {"3x", std::nullopt},
-        {"abc", std::nullopt}, {"\xef\xbc\x93", std::nullopt},  // full-width 3
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(parse_list_number(c.text), c.value);
-    }
-}
-
-struct Machine {
-    FakeFiles files;
-    EmptyRegistry registry;
-    FakeEnvironment environment;
-    ScriptInput input;
-    StringOutput output;
-    Platform platform{files, registry, environment, input, output};
-};
 
 std::vector<GameEntry> three_games() {
     std::vector<InstalledGame> games;
@@ -47,7 +19,7 @@ std::vector<GameEntry> three_games() {
 TEST(RunMode, ChoosesTheModeFromTheArguments) {
     const std::vector<GameEntry> entries = three_games();
     StringOutput list;
-    ASSERT_TRUE(show_game_list(list, entries, false));
+    ASSERT_TRUE(show_game_list(list, entries));
     auto report = [&](std::size_t i) {
         StringOutput out;
         EXPECT_TRUE(show_report(out, entries[i], false));
@@ -85,8 +57,8 @@ TEST(RunMode, ChoosesTheModeFromTheArguments) {
         std::string joined;
         for (const std::string& a : c.arguments) joined += "[" + a + "]";
         SCOPED_TRACE(joined);
-        Machine machine;
-        run_mode(machine.platform, c.arguments, entries, false, false);
+        FakeMachine machine;
+        run_mode(machine.platform, c.arguments, entries, false);
         EXPECT_EQ(machine.output.text, c.expected);
     }
 }
@@ -111,35 +83,31 @@ TEST(RunProgram, EmojiFromTheEnvironmentOrTheOptionAndSettingsFromAppData) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeFiles files;
-        FakeRegistry registry;
-        FakeEnvironment environment{{"APPDATA", "C:\\Users\\p\\AppData\\Roaming"}};
-        if (c.wt_session) environment.values["WT_SESSION"] = *c.wt_session;
+        FakeMachine machine{{"APPDATA", "C:\\Users\\p\\AppData\\Roaming"}};
+        if (c.wt_session) machine.environment.values["WT_SESSION"] = *c.wt_session;
         if (c.settings_file) {
-            files.add_file("C:\\Users\\p\\AppData\\Roaming\\Duskmere Saturation\\config.json", "{}\n");
+            machine.files.add_file("C:\\Users\\p\\AppData\\Roaming\\Duskmere Saturation\\config.json", "{}\n");
         }
-        registry.set_string(FakeRegistry::Tree::Machine32, "SOFTWARE\\GOG.com\\Games\\1", "gameName", "Gamma");
-        ScriptInput input;
-        StringOutput output;
-        Platform platform{files, registry, environment, input, output};
+        machine.registry.set_string(FakeRegistry::Tree::Machine32, "SOFTWARE\\GOG.com\\Games\\1", "gameName",
+                                    "Gamma");
 
-        EXPECT_EQ(run_program(platform, c.arguments), 0);
+        EXPECT_EQ(run_program(machine.platform, c.arguments), 0);
 
         std::vector<GameEntry> expected_entries = build_game_list(
             {{"Gamma", std::nullopt, SOURCE_GOG}},
-            c.settings_file ? std::optional<CompanionSettings>(JsonValue::object()) : std::nullopt);
+            c.settings_file ? std::optional<CompanionSettings>(CompanionSettings{}) : std::nullopt);
         StringOutput expected;
         if (c.list) {
-            ASSERT_TRUE(show_game_list(expected, expected_entries, c.settings_file));
+            ASSERT_TRUE(show_game_list(expected, expected_entries));
         } else {
             ASSERT_TRUE(show_report(expected, expected_entries[0], c.emoji));
         }
-        EXPECT_EQ(output.text, expected.text);
+        EXPECT_EQ(machine.output.text, expected.text);
         // The label mode is visible in the legend of a report.
         if (!c.list) {
-            EXPECT_EQ(output.text.find("\u2705 low risk") != std::string::npos, c.emoji);
+            EXPECT_EQ(machine.output.text.find("\u2705 low risk") != std::string::npos, c.emoji);
         }
-        EXPECT_EQ(registry.open_handles(), 0);
+        EXPECT_EQ(machine.registry.open_handles(), 0);
     }
 }
 

@@ -79,7 +79,7 @@ TEST(Matching, FindRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " / id "
                                         << (c.steam_app_id ? std::to_string(*c.steam_app_id) : "none"));
-        const GameRules* record = find_rules(InstalledGame{std::string(c.name), c.steam_app_id, "Steam"});
+        const GameRules* record = find_rules(c.steam_app_id, c.name);
         if (!c.expected) {
             EXPECT_EQ(record, nullptr) << record->name;
             continue;

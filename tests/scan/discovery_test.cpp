@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_registry.hpp"
-#include "support/fakes.hpp"
+#include "support/fake_machine.hpp"
 
 namespace {
 
@@ -17,27 +16,18 @@ using Tree = FakeRegistry::Tree;
 const std::string UNINSTALL_KEY = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const std::string GOG_KEY = "SOFTWARE\\GOG.com\\Games";
 
-struct Machine {
-    FakeFiles files;
-    FakeRegistry registry;
-    FakeEnvironment environment{{"ProgramData", "D:\\ProgramData"}};
-    ScriptInput input;
-    StringOutput output;
-    Platform platform{files, registry, environment, input, output};
-
-    void add_steam_game(const std::string& library, const char* app_id, const char* name) {
-        files.add_file(library + "\\steamapps\\appmanifest_" + app_id + ".acf",
-                       std::string("\"AppState\"\n{\n\t\"appid\"\t\t\"") + app_id + "\"\n\t\"name\"\t\t\"" + name +
-                           "\"\n}\n");
-    }
-    void add_gog_game(const char* subkey, const char* name) {
-        registry.set_string(Tree::Machine32, GOG_KEY + "\\" + subkey, "gameName", name);
-    }
-    void add_program(const char* subkey, const char* name, const char* publisher) {
-        registry.set_string(Tree::Machine64, UNINSTALL_KEY + "\\" + subkey, "DisplayName", name);
-        registry.set_string(Tree::Machine64, UNINSTALL_KEY + "\\" + subkey, "Publisher", publisher);
-    }
-};
+void add_steam_game(FakeMachine& machine, const std::string& library, const char* app_id, const char* name) {
+    machine.files.add_file(library + "\\steamapps\\appmanifest_" + app_id + ".acf",
+                           std::string("\"AppState\"\n{\n\t\"appid\"\t\t\"") + app_id + "\"\n\t\"name\"\t\t\"" + name +
+                               "\"\n}\n");
+}
+void add_gog_game(FakeMachine& machine, const char* subkey, const char* name) {
+    machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\" + subkey, "gameName", name);
+}
+void add_program(FakeMachine& machine, const char* subkey, const char* name, const char* publisher) {
+    machine.registry.set_string(Tree::Machine64, UNINSTALL_KEY + "\\" + subkey, "DisplayName", name);
+    machine.registry.set_string(Tree::Machine64, UNINSTALL_KEY + "\\" + subkey, "Publisher", publisher);
+}
 
 struct Found {
     std::string name;
@@ -57,30 +47,30 @@ void PrintTo(const Found& f, std::ostream* os) {
 }
 
 TEST(FindInstalledGames, NothingInstalledGivesNothing) {
-    Machine machine;
+    FakeMachine machine{{"ProgramData", "D:\\ProgramData"}};
     EXPECT_TRUE(find_installed_games(machine.platform).empty());
     EXPECT_EQ(machine.registry.open_handles(), 0);
 }
 
 TEST(FindInstalledGames, EarlierSourceAndEarlierFindWinAndTheResultIsInKeyOrder) {
-    Machine machine;
+    FakeMachine machine{{"ProgramData", "D:\\ProgramData"}};
     machine.registry.set_string(Tree::CurrentUser, "Software\\Valve\\Steam", "SteamPath", "D:/Steam");
     machine.files.add_file("D:\\Steam\\steamapps\\libraryfolders.vdf",
                            "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"E:\\\\Library\"\n\t}\n}\n");
-    machine.add_steam_game("D:\\Steam", "730", "Counter-Strike 2");
-    machine.add_steam_game("D:\\Steam", "1000", "Zoo Tycoon");
+    add_steam_game(machine, "D:\\Steam", "730", "Counter-Strike 2");
+    add_steam_game(machine, "D:\\Steam", "1000", "Zoo Tycoon");
     // The same game in the second library, under another id: the first library's entry stays.
-    machine.add_steam_game("E:\\Library", "1001", "ZOO TYCOON");
-    machine.add_steam_game("E:\\Library", "1002", "DOOM Eternal");
+    add_steam_game(machine, "E:\\Library", "1001", "ZOO TYCOON");
+    add_steam_game(machine, "E:\\Library", "1002", "DOOM Eternal");
     machine.files.add_file("D:\\ProgramData\\Epic\\EpicGamesLauncher\\Data\\Manifests\\a.item",
                            R"({"AppCategories":["games"],"DisplayName":"Doom: Eternal"})");
-    machine.add_gog_game("1", "Age of Empires II");
-    machine.add_gog_game("2", "\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0"); // a name without ASCII letters: key ""
-    machine.add_gog_game("3", "");                                 // the same empty key, found later
-    machine.add_gog_game("4", "7 Days to Die");
+    add_gog_game(machine, "1", "Age of Empires II");
+    add_gog_game(machine, "2", "\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0"); // a name without ASCII letters: key ""
+    add_gog_game(machine, "3", "");                                 // the same empty key, found later
+    add_gog_game(machine, "4", "7 Days to Die");
     // Found again by the Uninstall keys, which come last: the Steam entry with its id wins.
-    machine.add_program("P1", "counter strike 2", "Valve");
-    machine.add_program("P2", "Some EA Game", "Electronic Arts");
+    add_program(machine, "P1", "counter strike 2", "Valve");
+    add_program(machine, "P2", "Some EA Game", "Electronic Arts");
 
     const std::vector<Found> expected = {
         {"\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0", std::nullopt, "GOG"},
@@ -96,7 +86,7 @@ TEST(FindInstalledGames, EarlierSourceAndEarlierFindWinAndTheResultIsInKeyOrder)
 }
 
 TEST(ProgramDataDir, TheVariableAsSetOrTheWindowsDefault) {
-    Machine machine;
+    FakeMachine machine{{"ProgramData", "D:\\ProgramData"}};
     EXPECT_EQ(program_data_dir(machine.platform), "D:\\ProgramData");
     machine.environment.values["ProgramData"] = "";
     EXPECT_EQ(program_data_dir(machine.platform), "");

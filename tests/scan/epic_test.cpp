@@ -7,7 +7,7 @@
 
 #include "scan/discovery.hpp"
 #include "scan/epic.hpp"
-#include "support/fakes.hpp"
+#include "support/fake_machine.hpp"
 
 namespace {
 
@@ -18,20 +18,11 @@ std::string manifest(const std::string& name) {
            name + R"("})";
 }
 
-struct Machine {
-    FakeFiles files;
-    EmptyRegistry registry;
-    FakeEnvironment environment{{"ProgramData", "D:\\Data"}};
-    ScriptInput input;
-    FailingOutput output;
-    Platform platform() { return Platform{files, registry, environment, input, output}; }
-
-    std::vector<InstalledGame> scan() {
-        std::vector<InstalledGame> found;
-        add_epic_games(platform(), found);
-        return found;
-    }
-};
+std::vector<InstalledGame> scan(const FakeMachine& machine) {
+    std::vector<InstalledGame> found;
+    add_epic_games(machine.platform, found);
+    return found;
+}
 
 std::vector<std::string> names_of(const std::vector<InstalledGame>& games) {
     std::vector<std::string> names;
@@ -40,7 +31,7 @@ std::vector<std::string> names_of(const std::vector<InstalledGame>& games) {
 }
 
 TEST(EpicGames, ReadsOnlyItemFilesInListingOrder) {
-    Machine machine;
+    FakeMachine machine{{"ProgramData", "D:\\Data"}};
     machine.files.add_file(MANIFESTS + "\\first.item", manifest("First"));
     machine.files.add_file(MANIFESTS + "\\Second.ITEM", manifest("Second"));
     machine.files.add_file(MANIFESTS + "\\third.iTeM", manifest("Third"));
@@ -51,7 +42,7 @@ TEST(EpicGames, ReadsOnlyItemFilesInListingOrder) {
         machine.files.add_file(MANIFESTS + "\\" + other, manifest(other));
     }
 
-    std::vector<InstalledGame> found = machine.scan();
+    std::vector<InstalledGame> found = scan(machine);
 
     EXPECT_EQ(names_of(found), (std::vector<std::string>{"First", "Second", "Third", "Fourth"}));
     for (const InstalledGame& game : found) {
@@ -64,7 +55,7 @@ TEST(EpicGames, ReadsOnlyItemFilesInListingOrder) {
 }
 
 TEST(EpicGames, UnreadableOrBrokenManifestSkipsOnlyThatFile) {
-    Machine machine;
+    FakeMachine machine{{"ProgramData", "D:\\Data"}};
     machine.files.add_file(MANIFESTS + "\\a.item", manifest("A"));
     machine.files.add_file(MANIFESTS + "\\locked.item", manifest("Locked"));
     machine.files.make_unreadable(MANIFESTS + "\\locked.item");
@@ -72,27 +63,27 @@ TEST(EpicGames, UnreadableOrBrokenManifestSkipsOnlyThatFile) {
     machine.files.add_file(MANIFESTS + "\\broken.item", "{\"AppCategories\": [\"games\"], ");
     machine.files.add_file(MANIFESTS + "\\z.item", manifest("Z"));
 
-    EXPECT_EQ(names_of(machine.scan()), (std::vector<std::string>{"A", "Z"}));
+    EXPECT_EQ(names_of(scan(machine)), (std::vector<std::string>{"A", "Z"}));
 }
 
 TEST(EpicGames, FolderUnderProgramDataOrItsDefault) {
     {
-        Machine machine;
+        FakeMachine machine{{"ProgramData", "D:\\Data"}};
         machine.environment.values.clear();
         machine.files.add_file("C:\\ProgramData\\Epic\\EpicGamesLauncher\\Data\\Manifests\\g.item", manifest("G"));
         machine.files.add_file(MANIFESTS + "\\h.item", manifest("H"));
-        EXPECT_EQ(names_of(machine.scan()), std::vector<std::string>{"G"});
+        EXPECT_EQ(names_of(scan(machine)), std::vector<std::string>{"G"});
     }
     {
-        Machine machine;
+        FakeMachine machine{{"ProgramData", "D:\\Data"}};
         machine.environment.values["ProgramData"] = "D:\\Data\\";
         machine.files.add_file(MANIFESTS + "\\h.item", manifest("H"));
-        EXPECT_EQ(names_of(machine.scan()), std::vector<std::string>{"H"});
+        EXPECT_EQ(names_of(scan(machine)), std::vector<std::string>{"H"});
         EXPECT_EQ(machine.files.reads, std::vector<std::string>{MANIFESTS + "\\h.item"});
     }
     {
-        Machine machine; // no manifest folder at all
-        EXPECT_TRUE(machine.scan().empty());
+        FakeMachine machine{{"ProgramData", "D:\\Data"}}; // no manifest folder at all
+        EXPECT_TRUE(scan(machine).empty());
     }
 }
 

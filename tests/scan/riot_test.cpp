@@ -6,32 +6,23 @@
 #include <vector>
 
 #include "scan/discovery.hpp"
-#include "support/fakes.hpp"
+#include "support/fake_machine.hpp"
 
 namespace {
 
 const std::string METADATA = "D:\\Data\\Riot Games\\Metadata";
 
-struct Machine {
-    FakeFiles files;
-    EmptyRegistry registry;
-    FakeEnvironment environment{{"ProgramData", "D:\\Data"}};
-    ScriptInput input;
-    FailingOutput output;
-    Platform platform() { return Platform{files, registry, environment, input, output}; }
+// An entry folder `entry` holding a file named `settings_file` (none when empty).
+void add_entry(FakeMachine& machine, const std::string& entry, const std::string& settings_file) {
+    machine.files.add_folder(METADATA + "\\" + entry);
+    if (!settings_file.empty()) machine.files.add_file(METADATA + "\\" + entry + "\\" + settings_file, "");
+}
 
-    // An entry folder `entry` holding a file named `settings_file` (none when empty).
-    void add_entry(const std::string& entry, const std::string& settings_file) {
-        files.add_folder(METADATA + "\\" + entry);
-        if (!settings_file.empty()) files.add_file(METADATA + "\\" + entry + "\\" + settings_file, "");
-    }
-
-    std::vector<InstalledGame> scan() {
-        std::vector<InstalledGame> found;
-        add_riot_games(platform(), found);
-        return found;
-    }
-};
+std::vector<InstalledGame> scan(const FakeMachine& machine) {
+    std::vector<InstalledGame> found;
+    add_riot_games(machine.platform, found);
+    return found;
+}
 
 TEST(RiotGames, EntryRecognition) {
     struct Case {
@@ -60,9 +51,9 @@ TEST(RiotGames, EntryRecognition) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.entry) + " / " + c.settings_file);
-        Machine machine;
-        machine.add_entry(c.entry, c.settings_file);
-        std::vector<InstalledGame> found = machine.scan();
+        FakeMachine machine{{"ProgramData", "D:\\Data"}};
+        add_entry(machine, c.entry, c.settings_file);
+        std::vector<InstalledGame> found = scan(machine);
         ASSERT_EQ(found.size(), c.name ? 1u : 0u);
         if (!c.name) continue;
         EXPECT_EQ(found[0].name, *c.name);
@@ -72,36 +63,43 @@ TEST(RiotGames, EntryRecognition) {
 }
 
 TEST(RiotGames, EveryEntryInListingOrderDuplicatesKept) {
-    Machine machine;
-    machine.add_entry("valorant.live", "valorant.live.product_settings.yaml");
-    machine.add_entry("riot_client", "riot_client.product_settings.yaml");
+    FakeMachine machine{{"ProgramData", "D:\\Data"}};
+    add_entry(machine, "valorant.live", "valorant.live.product_settings.yaml");
+    add_entry(machine, "riot_client", "riot_client.product_settings.yaml");
     // Holds another entry's settings file but not its own.
-    machine.add_entry("bacon.live", "valorant.live.product_settings.yaml");
-    machine.add_entry("league_of_legends.live", "league_of_legends.live.product_settings.yaml");
-    machine.add_entry("valorant.pbe", "valorant.pbe.product_settings.yaml");
+    add_entry(machine, "bacon.live", "valorant.live.product_settings.yaml");
+    add_entry(machine, "league_of_legends.live", "league_of_legends.live.product_settings.yaml");
+    add_entry(machine, "valorant.pbe", "valorant.pbe.product_settings.yaml");
     // A file, not a folder: it has no settings file inside it.
     machine.files.add_file(METADATA + "\\lion.live", "");
 
     std::vector<std::string> names;
-    for (const InstalledGame& game : machine.scan()) names.push_back(game.name);
+    for (const InstalledGame& game : scan(machine)) names.push_back(game.name);
     EXPECT_EQ(names, (std::vector<std::string>{"VALORANT", "League of Legends", "VALORANT"}));
     EXPECT_TRUE(machine.files.reads.empty());
+    // Only an entry of a known product has its settings file looked for, inside that entry.
+    EXPECT_EQ(machine.files.existence_checks,
+              (std::vector<std::string>{METADATA + "\\valorant.live\\valorant.live.product_settings.yaml",
+                                        METADATA + "\\bacon.live\\bacon.live.product_settings.yaml",
+                                        METADATA + "\\league_of_legends.live\\league_of_legends.live.product_settings.yaml",
+                                        METADATA + "\\valorant.pbe\\valorant.pbe.product_settings.yaml",
+                                        METADATA + "\\lion.live\\lion.live.product_settings.yaml"}));
 }
 
 TEST(RiotGames, FolderUnderProgramDataOrItsDefault) {
     {
-        Machine machine;
+        FakeMachine machine{{"ProgramData", "D:\\Data"}};
         machine.environment.values.clear();
         machine.files.add_file("C:\\ProgramData\\Riot Games\\Metadata\\lion.live\\lion.live.product_settings.yaml", "");
-        machine.add_entry("bacon.live", "bacon.live.product_settings.yaml");
-        std::vector<InstalledGame> found = machine.scan();
+        add_entry(machine, "bacon.live", "bacon.live.product_settings.yaml");
+        std::vector<InstalledGame> found = scan(machine);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0].name, "2XKO");
     }
     {
-        Machine machine; // no metadata folder
+        FakeMachine machine{{"ProgramData", "D:\\Data"}}; // no metadata folder
         machine.files.add_folder("D:\\Data\\Riot Games");
-        EXPECT_TRUE(machine.scan().empty());
+        EXPECT_TRUE(scan(machine).empty());
     }
 }
 

@@ -1,4 +1,4 @@
-// Tests of Steam's quoted key/value reader, the manifest rules and the Steam source.
+// Tests of the app manifest rules and the Steam source.
 #include "scan/steam.hpp"
 
 #include <gtest/gtest.h>
@@ -7,54 +7,11 @@
 #include <vector>
 
 #include "scan/discovery.hpp"
-#include "support/fake_registry.hpp"
-#include "support/fakes.hpp"
+#include "support/fake_machine.hpp"
 
 namespace {
 
 using Tree = FakeRegistry::Tree;
-using Pairs = std::vector<QuotedPair>;
-
-TEST(SteamQuotedPairs, Lines) {
-    struct Case {
-        const char* what;
-        std::string text;
-        Pairs expected;
-    };
-    const Case cases[] = {
-        {"plain pair", "\t\t\"appid\"\t\t\"570\"\n", {{"appid", "570"}}},
-        {"empty text", "", {}},
-        {"empty tokens", "\"\"\"\"", {{"", ""}}},
-        {"last line without line feed", "\"a\" \"1\"\n\"b\" \"2\"", {{"a", "1"}, {"b", "2"}}},
-        {"CRLF line ends", "\"a\" \"1\"\r\n\"b\" \"2\"\r\n", {{"a", "1"}, {"b", "2"}}},
-        {"CR before LF outside quotes", "\"a\" \"1\"\r\r\n", {{"a", "1"}}},
-        {"lone CR stays in a token", "\"a\rb\" \"1\r\"\n", {{"a\rb", "1\r"}}},
-        {"lone CR does not end a line", "\"a\"\r\"1\"", {{"a", "1"}}},
-        {"doubled backslashes", "\"path\" \"C:\\\\Games\\\\Steam\"", {{"path", "C:\\Games\\Steam"}}},
-        {"escaped quote", "\"name\" \"say \\\"hi\\\"\"", {{"name", "say \"hi\""}}},
-        {"escaped quote in the key", "\"k\\\" x\" \"v\"", {{"k\" x", "v"}}},
-        {"escape letters not translated", "\"k\" \"a\\nb\\t\"", {{"k", "anbt"}}},
-        {"escape of the last character", "\"k\" \"ab\\c\"", {{"k", "abc"}}},
-        {"backslash outside quotes ignored", "\\\"a\" x \\ \"b\" junk", {{"a", "b"}}},
-        {"backslash ends the line inside quotes", "\"k\" \"v\\\n\"x\" \"y\"", {{"x", "y"}}},
-        {"one token", "\"AppState\"\n{\n}\n", {}},
-        {"three tokens", "\"a\" \"b\" \"c\"", {}},
-        {"three tokens, the third escaped", "\"a\" \"b\" \"c\\\"d\"", {}},
-        {"third token left open", "\"a\" \"b\" \"c", {{"a", "b"}}},
-        {"third token cut by a backslash", "\"a\" \"b\" \"c\\", {{"a", "b"}}},
-        {"second token left open", "\"a\" \"b", {}},
-        {"no state across lines", "\"a\n\"k\" \"v\"", {{"k", "v"}}},
-        {"nested sections in file order",
-         "\"AppState\"\n{\n\t\"appid\"\t\"1\"\n\t\"UserConfig\"\n\t{\n\t\t\"language\"\t\"english\"\n\t}\n"
-         "\t\"name\"\t\"X\"\n}\n",
-         {{"appid", "1"}, {"language", "english"}, {"name", "X"}}},
-        {"non-ASCII kept", "\"name\" \"Caf\xC3\xA9 \xE2\x98\xBE\"", {{"name", "Caf\xC3\xA9 \xE2\x98\xBE"}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(read_quoted_pairs(c.text), c.expected);
-    }
-}
 
 std::string manifest(std::string_view app_id, std::string_view name) {
     std::string text = "\"AppState\"\n{\n\t\"appid\"\t\t\"";
@@ -172,24 +129,15 @@ TEST(SteamManifest, SkipRules) {
     }
 }
 
-// One Steam machine: the registry value, the files, and a platform over them.
-struct SteamMachine {
-    FakeRegistry registry;
-    FakeFiles files;
-    FakeEnvironment environment;
-    ScriptInput input;
-    FailingOutput output;
-    Platform platform{files, registry, environment, input, output};
+void set_steam_path(FakeMachine& machine, std::string_view path) {
+    machine.registry.set_string(Tree::CurrentUser, "Software\\Valve\\Steam", "SteamPath", path);
+}
 
-    void steam_path(std::string_view path) {
-        registry.set_string(Tree::CurrentUser, "Software\\Valve\\Steam", "SteamPath", path);
-    }
-    std::vector<InstalledGame> scan() {
-        std::vector<InstalledGame> found;
-        add_steam_games(platform, found);
-        return found;
-    }
-};
+std::vector<InstalledGame> scan(const FakeMachine& machine) {
+    std::vector<InstalledGame> found;
+    add_steam_games(machine.platform, found);
+    return found;
+}
 
 std::vector<std::string> names_of(const std::vector<InstalledGame>& games) {
     std::vector<std::string> names;
@@ -203,8 +151,8 @@ void expect_keys_released(const FakeRegistry& registry) {
 }
 
 TEST(SteamSource, TwoLibrariesAndTheSteamFolderListedAgain) {
-    SteamMachine machine;
-    machine.steam_path("c:/program files (x86)/steam");
+    FakeMachine machine;
+    set_steam_path(machine, "c:/program files (x86)/steam");
     machine.files.add_file("C:\\Program Files (x86)\\Steam\\steamapps\\libraryfolders.vdf",
                            "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n"
                            "\t\t\"path\"\t\t\"C:\\\\Program Files (x86)\\\\Steam\"\n"
@@ -217,7 +165,7 @@ TEST(SteamSource, TwoLibrariesAndTheSteamFolderListedAgain) {
     machine.files.add_file("D:\\SteamLibrary\\steamapps\\appmanifest_570.acf", manifest("570", "Dota 2"));
     machine.files.add_file("D:\\SteamLibrary\\steamapps\\appmanifest_1172470.acf", manifest("1172470", "Apex Legends"));
 
-    std::vector<InstalledGame> found = machine.scan();
+    std::vector<InstalledGame> found = scan(machine);
     ASSERT_EQ(names_of(found), (std::vector<std::string>{"Counter-Strike 2", "Dota 2", "Apex Legends"}));
     EXPECT_EQ(found[0].steam_app_id, 730u);
     EXPECT_EQ(found[1].steam_app_id, 570u);
@@ -241,19 +189,19 @@ TEST(SteamSource, OneFolderWrittenTwoWaysIsTwoLibraries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SteamMachine machine;
-        machine.steam_path("C:\\Steam");
+        FakeMachine machine;
+        set_steam_path(machine, "C:\\Steam");
         machine.files.add_file("C:\\Steam\\steamapps\\libraryfolders.vdf",
                                std::string("\"path\" \"D:\\\\SteamLibrary\"\n\"path\" \"") + c.second_path + "\"\n");
         machine.files.add_file("D:\\SteamLibrary\\steamapps\\appmanifest_570.acf", manifest("570", "Dota 2"));
-        EXPECT_EQ(machine.scan().size(), c.expected_finds);
+        EXPECT_EQ(scan(machine).size(), c.expected_finds);
         expect_keys_released(machine.registry);
     }
 }
 
 TEST(SteamSource, ManifestFilesAndTheirContent) {
-    SteamMachine machine;
-    machine.steam_path("C:\\Steam\\");
+    FakeMachine machine;
+    set_steam_path(machine, "C:\\Steam\\");
     // No libraryfolders.vdf: the Steam folder is still a library.
     const std::string apps = "C:\\Steam\\steamapps\\";
     machine.files.add_file(apps + "AppManifest_10.ACF", manifest("10", "Upper Case File"));
@@ -268,7 +216,7 @@ TEST(SteamSource, ManifestFilesAndTheirContent) {
     machine.files.add_file(apps + "appmanifest_90.acf", manifest("90", ""));
     machine.files.add_file(apps + "appmanifest_100.acf", manifest("100", "Last One"));
 
-    std::vector<InstalledGame> found = machine.scan();
+    std::vector<InstalledGame> found = scan(machine);
     EXPECT_EQ(names_of(found), (std::vector<std::string>{"Upper Case File", "", "Last One"}));
     // The listing's own path is what is read, and only manifests are read.
     EXPECT_EQ(machine.files.reads,
@@ -280,23 +228,23 @@ TEST(SteamSource, ManifestFilesAndTheirContent) {
 }
 
 TEST(SteamSource, LibrariesThatGiveNothing) {
-    SteamMachine machine;
-    machine.steam_path("C:\\Steam");
+    FakeMachine machine;
+    set_steam_path(machine, "C:\\Steam");
     machine.files.add_file("C:\\Steam\\steamapps\\libraryfolders.vdf",
                            "\"path\" \"E:\\\\Missing\"\n\"path\" \"F:\\\\FileNotFolder\"\n\"path\" \"G:\\\\Games\"\n");
     machine.files.add_file("F:\\FileNotFolder\\steamapps", "not a folder");
     machine.files.add_file("G:\\Games\\steamapps\\appmanifest_1.acf", manifest("1", "Found"));
-    EXPECT_EQ(names_of(machine.scan()), std::vector<std::string>{"Found"});
+    EXPECT_EQ(names_of(scan(machine)), std::vector<std::string>{"Found"});
     expect_keys_released(machine.registry);
 }
 
 TEST(SteamSource, LibraryListThatIsNotUtf8IsIgnored) {
-    SteamMachine machine;
-    machine.steam_path("C:\\Steam");
+    FakeMachine machine;
+    set_steam_path(machine, "C:\\Steam");
     machine.files.add_file("C:\\Steam\\steamapps\\libraryfolders.vdf", "\"path\" \"G:\\\\Games\"\n\"x\" \"\xFF\"\n");
     machine.files.add_file("C:\\Steam\\steamapps\\appmanifest_2.acf", manifest("2", "Home"));
     machine.files.add_file("G:\\Games\\steamapps\\appmanifest_1.acf", manifest("1", "Elsewhere"));
-    EXPECT_EQ(names_of(machine.scan()), std::vector<std::string>{"Home"});
+    EXPECT_EQ(names_of(scan(machine)), std::vector<std::string>{"Home"});
     expect_keys_released(machine.registry);
 }
 
@@ -320,18 +268,18 @@ TEST(SteamSource, RegistryEntriesMissing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SteamMachine machine;
+        FakeMachine machine;
         c.arrange(machine.registry);
         machine.files.add_file("C:\\Steam\\steamapps\\appmanifest_1.acf", manifest("1", "Game"));
-        EXPECT_TRUE(machine.scan().empty());
+        EXPECT_TRUE(scan(machine).empty());
         EXPECT_TRUE(machine.files.reads.empty());
         expect_keys_released(machine.registry);
     }
 }
 
 TEST(SteamSource, AppendsAfterWhatIsThere) {
-    SteamMachine machine;
-    machine.steam_path("C:\\Steam");
+    FakeMachine machine;
+    set_steam_path(machine, "C:\\Steam");
     machine.files.add_file("C:\\Steam\\steamapps\\appmanifest_1.acf", manifest("1", "Game"));
     std::vector<InstalledGame> found{{"Earlier", std::nullopt, "GOG"}};
     add_steam_games(machine.platform, found);

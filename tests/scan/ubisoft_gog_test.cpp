@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "scan/discovery.hpp"
-#include "support/fake_registry.hpp"
-#include "support/fakes.hpp"
+#include "support/fake_machine.hpp"
 
 namespace {
 
@@ -16,35 +15,17 @@ using Tree = FakeRegistry::Tree;
 const std::string UBISOFT_KEY = "SOFTWARE\\Ubisoft\\Launcher\\Installs";
 const std::string GOG_KEY = "SOFTWARE\\GOG.com\\Games";
 
-// Records every existence test, to show which path was tested and that some were not.
-class RecordingFiles : public FakeFiles {
-public:
-    bool path_exists(const std::string& path) const override {
-        exists_queries.push_back(path);
-        return FakeFiles::path_exists(path);
-    }
-    mutable std::vector<std::string> exists_queries;
-};
+std::vector<InstalledGame> scan_ubisoft(const FakeMachine& machine) {
+    std::vector<InstalledGame> found;
+    add_ubisoft_games(machine.platform, found);
+    return found;
+}
 
-struct Machine {
-    RecordingFiles files;
-    FakeRegistry registry;
-    FakeEnvironment environment;
-    ScriptInput input;
-    FailingOutput output;
-    Platform platform() { return Platform{files, registry, environment, input, output}; }
-
-    std::vector<InstalledGame> scan_ubisoft() {
-        std::vector<InstalledGame> found;
-        add_ubisoft_games(platform(), found);
-        return found;
-    }
-    std::vector<InstalledGame> scan_gog() {
-        std::vector<InstalledGame> found;
-        add_gog_games(platform(), found);
-        return found;
-    }
-};
+std::vector<InstalledGame> scan_gog(const FakeMachine& machine) {
+    std::vector<InstalledGame> found;
+    add_gog_games(machine.platform, found);
+    return found;
+}
 
 std::vector<std::string> names_of(const std::vector<InstalledGame>& games) {
     std::vector<std::string> names;
@@ -78,11 +59,11 @@ TEST(UbisoftGames, InstallFolderGivesTheName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("InstallDir \"" + c.install_dir + "\"");
-        Machine machine;
+        FakeMachine machine;
         machine.registry.set_string(Tree::Machine32, UBISOFT_KEY + "\\635", "InstallDir", c.install_dir);
         if (c.existing_folder != nullptr) machine.files.add_folder(c.existing_folder);
 
-        std::vector<InstalledGame> found = machine.scan_ubisoft();
+        std::vector<InstalledGame> found = scan_ubisoft(machine);
 
         ASSERT_EQ(found.size(), c.name ? 1u : 0u);
         if (c.name) {
@@ -91,14 +72,14 @@ TEST(UbisoftGames, InstallFolderGivesTheName) {
             EXPECT_FALSE(found[0].steam_app_id.has_value());
         }
         // The path tested is the value exactly as read, trailing separators and all.
-        EXPECT_EQ(machine.files.exists_queries,
+        EXPECT_EQ(machine.files.existence_checks,
                   c.tests_existence ? std::vector<std::string>{c.install_dir} : std::vector<std::string>{});
         EXPECT_EQ(machine.registry.open_handles(), 0);
     }
 }
 
 TEST(UbisoftGames, SkipsOnlyTheSubkeysThatFail) {
-    Machine machine;
+    FakeMachine machine;
     machine.files.add_folder("D:\\Games\\Alpha");
     machine.files.add_folder("D:\\Games\\Delta");
     machine.registry.set_string(Tree::Machine32, UBISOFT_KEY + "\\1", "InstallDir", "D:\\Games\\Alpha");
@@ -109,7 +90,7 @@ TEST(UbisoftGames, SkipsOnlyTheSubkeysThatFail) {
     machine.registry.set_string(Tree::Machine32, UBISOFT_KEY + "\\5", "InstallDir", "D:\\Games\\Delta\\",
                                 REG_TYPE_EXPAND_SZ);
 
-    EXPECT_EQ(names_of(machine.scan_ubisoft()), (std::vector<std::string>{"Alpha", "Delta"}));
+    EXPECT_EQ(names_of(scan_ubisoft(machine)), (std::vector<std::string>{"Alpha", "Delta"}));
     // The subkeys are opened in the 32-bit view too.
     ASSERT_EQ(machine.registry.open_access.size(), 6u);
     for (std::uint32_t access : machine.registry.open_access) EXPECT_EQ(access, REG_ACCESS_READ | REG_ACCESS_WOW64_32KEY);
@@ -134,10 +115,10 @@ TEST(GogGames, GameNameTakenAsRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + ", " + std::to_string(c.bytes.size()) + " bytes");
-        Machine machine;
+        FakeMachine machine;
         machine.registry.set_raw(Tree::Machine32, GOG_KEY + "\\1207658924", "gameName", c.type, c.bytes);
 
-        std::vector<InstalledGame> found = machine.scan_gog();
+        std::vector<InstalledGame> found = scan_gog(machine);
 
         ASSERT_EQ(found.size(), c.name ? 1u : 0u);
         if (c.name) {
@@ -150,7 +131,7 @@ TEST(GogGames, GameNameTakenAsRead) {
 }
 
 TEST(GogGames, SkipsOnlyTheSubkeysThatFailAndLooksAtNoFolder) {
-    Machine machine;
+    FakeMachine machine;
     machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\1", "gameName", "Alpha");
     machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\1", "path", "D:\\GOG\\Alpha");
     machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\2", "gameName", "Beta");
@@ -159,36 +140,36 @@ TEST(GogGames, SkipsOnlyTheSubkeysThatFailAndLooksAtNoFolder) {
     machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\4", "name", "Delta");
     machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\5", "gameName", "");
 
-    EXPECT_EQ(names_of(machine.scan_gog()), (std::vector<std::string>{"Alpha", "Gamma", ""}));
-    EXPECT_TRUE(machine.files.exists_queries.empty());
+    EXPECT_EQ(names_of(scan_gog(machine)), (std::vector<std::string>{"Alpha", "Gamma", ""}));
+    EXPECT_TRUE(machine.files.existence_checks.empty());
     ASSERT_EQ(machine.registry.open_access.size(), 6u);
     for (std::uint32_t access : machine.registry.open_access) EXPECT_EQ(access, REG_ACCESS_READ | REG_ACCESS_WOW64_32KEY);
     EXPECT_EQ(machine.registry.open_handles(), 0);
 }
 
 TEST(UbisoftAndGog, OnlyThe32BitViewIsRead) {
-    Machine machine;
+    FakeMachine machine;
     machine.files.add_folder("D:\\Games\\Some Game");
     machine.registry.set_string(Tree::Machine64, UBISOFT_KEY + "\\1", "InstallDir", "D:\\Games\\Some Game");
     machine.registry.set_string(Tree::Machine64, GOG_KEY + "\\1", "gameName", "Some Game");
     machine.registry.set_string(Tree::CurrentUser, UBISOFT_KEY + "\\1", "InstallDir", "D:\\Games\\Some Game");
     machine.registry.set_string(Tree::CurrentUser, GOG_KEY + "\\1", "gameName", "Some Game");
 
-    EXPECT_TRUE(machine.scan_ubisoft().empty());
-    EXPECT_TRUE(machine.scan_gog().empty());
+    EXPECT_TRUE(scan_ubisoft(machine).empty());
+    EXPECT_TRUE(scan_gog(machine).empty());
     EXPECT_EQ(machine.registry.open_handles(), 0);
 }
 
 TEST(UbisoftAndGog, ListKeyThatCannotBeOpenedEndsTheSource) {
-    Machine machine;
+    FakeMachine machine;
     machine.files.add_folder("D:\\Games\\Some Game");
     machine.registry.set_string(Tree::Machine32, UBISOFT_KEY + "\\1", "InstallDir", "D:\\Games\\Some Game");
     machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\1", "gameName", "Some Game");
     machine.registry.deny_open(Tree::Machine32, UBISOFT_KEY);
     machine.registry.deny_open(Tree::Machine32, GOG_KEY);
 
-    EXPECT_TRUE(machine.scan_ubisoft().empty());
-    EXPECT_TRUE(machine.scan_gog().empty());
+    EXPECT_TRUE(scan_ubisoft(machine).empty());
+    EXPECT_TRUE(scan_gog(machine).empty());
     EXPECT_EQ(machine.registry.open_handles(), 0);
 }
 

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "scan/discovery.hpp"
-#include "support/fake_registry.hpp"
-#include "support/fakes.hpp"
+#include "support/fake_machine.hpp"
 
 namespace {
 
@@ -31,30 +30,23 @@ RawValue dword(std::uint32_t v) {
     return {REG_TYPE_DWORD, std::string{static_cast<char>(v), '\0', '\0', '\0'}};
 }
 
-struct Machine {
-    FakeFiles files;
-    FakeRegistry registry;
-    FakeEnvironment environment;
-    ScriptInput input;
-    FailingOutput output;
-    Platform platform() { return Platform{files, registry, environment, input, output}; }
-
-    void add_program(Tree tree, const std::string& subkey, const std::optional<RawValue>& display_name,
-                     const std::optional<RawValue>& publisher = std::nullopt,
-                     const std::optional<RawValue>& system_component = std::nullopt) {
-        std::string key = UNINSTALL_KEY + "\\" + subkey;
-        registry.add_key(tree, key);
-        if (display_name) registry.set_raw(tree, key, "DisplayName", display_name->type, display_name->bytes);
-        if (publisher) registry.set_raw(tree, key, "Publisher", publisher->type, publisher->bytes);
-        if (system_component) registry.set_raw(tree, key, "SystemComponent", system_component->type, system_component->bytes);
+void add_program(FakeMachine& machine, Tree tree, const std::string& subkey, const std::optional<RawValue>& display_name,
+                 const std::optional<RawValue>& publisher = std::nullopt,
+                 const std::optional<RawValue>& system_component = std::nullopt) {
+    const std::string key = UNINSTALL_KEY + "\\" + subkey;
+    machine.registry.add_key(tree, key);
+    if (display_name) machine.registry.set_raw(tree, key, "DisplayName", display_name->type, display_name->bytes);
+    if (publisher) machine.registry.set_raw(tree, key, "Publisher", publisher->type, publisher->bytes);
+    if (system_component) {
+        machine.registry.set_raw(tree, key, "SystemComponent", system_component->type, system_component->bytes);
     }
+}
 
-    std::vector<InstalledGame> scan() {
-        std::vector<InstalledGame> found;
-        add_uninstall_games(platform(), found);
-        return found;
-    }
-};
+std::vector<InstalledGame> scan(const FakeMachine& machine) {
+    std::vector<InstalledGame> found;
+    add_uninstall_games(machine.platform, found);
+    return found;
+}
 
 TEST(UninstallGames, WhichProgramsAreKeptAndTheirLabels) {
     struct Case {
@@ -120,10 +112,10 @@ TEST(UninstallGames, WhichProgramsAreKeptAndTheirLabels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.subkey) + " / " + (c.name ? *c.name : std::string("(not kept)")));
-        Machine machine;
-        machine.add_program(Tree::Machine64, c.subkey, c.display_name, c.publisher, c.system_component);
+        FakeMachine machine;
+        add_program(machine, Tree::Machine64, c.subkey, c.display_name, c.publisher, c.system_component);
 
-        std::vector<InstalledGame> found = machine.scan();
+        std::vector<InstalledGame> found = scan(machine);
 
         ASSERT_EQ(found.size(), c.name ? 1u : 0u);
         if (c.name) {
@@ -136,16 +128,16 @@ TEST(UninstallGames, WhichProgramsAreKeptAndTheirLabels) {
 }
 
 TEST(UninstallGames, RootsInOrderEachInItsOwnView) {
-    Machine machine;
+    FakeMachine machine;
     const RawValue ea = sz("Electronic Arts");
-    machine.add_program(Tree::Machine64, "B", sz("Beta 64"), ea);
-    machine.add_program(Tree::Machine64, "A", sz("Alpha 64"), ea);
-    machine.add_program(Tree::Machine64, "Shared", sz("Shared Game"), ea);
-    machine.add_program(Tree::Machine32, "Shared", sz("Shared Game"), ea);
-    machine.add_program(Tree::CurrentUser, "U", sz("User Game"), ea);
+    add_program(machine, Tree::Machine64, "B", sz("Beta 64"), ea);
+    add_program(machine, Tree::Machine64, "A", sz("Alpha 64"), ea);
+    add_program(machine, Tree::Machine64, "Shared", sz("Shared Game"), ea);
+    add_program(machine, Tree::Machine32, "Shared", sz("Shared Game"), ea);
+    add_program(machine, Tree::CurrentUser, "U", sz("User Game"), ea);
 
     std::vector<std::string> names;
-    for (const InstalledGame& game : machine.scan()) names.push_back(game.name);
+    for (const InstalledGame& game : scan(machine)) names.push_back(game.name);
 
     // Subkeys come in the registry's order; nothing is merged here.
     EXPECT_EQ(names, (std::vector<std::string>{"Alpha 64", "Beta 64", "Shared Game", "Shared Game", "User Game"}));
@@ -159,34 +151,34 @@ TEST(UninstallGames, RootsInOrderEachInItsOwnView) {
 TEST(UninstallGames, EachRootReadWhenTheOthersAreMissing) {
     for (Tree tree : {Tree::Machine64, Tree::Machine32, Tree::CurrentUser}) {
         SCOPED_TRACE(static_cast<int>(tree));
-        Machine machine;
-        machine.add_program(tree, "P", sz("Counter-Strike 2"));
-        std::vector<InstalledGame> found = machine.scan();
+        FakeMachine machine;
+        add_program(machine, tree, "P", sz("Counter-Strike 2"));
+        std::vector<InstalledGame> found = scan(machine);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0].name, "Counter-Strike 2");
         EXPECT_EQ(machine.registry.open_handles(), 0);
     }
-    Machine denied;
-    denied.add_program(Tree::Machine64, "P", sz("Counter-Strike 2"));
-    denied.add_program(Tree::CurrentUser, "P", sz("Dota 2"));
+    FakeMachine denied;
+    add_program(denied, Tree::Machine64, "P", sz("Counter-Strike 2"));
+    add_program(denied, Tree::CurrentUser, "P", sz("Dota 2"));
     denied.registry.deny_open(Tree::Machine64, UNINSTALL_KEY);
-    std::vector<InstalledGame> found = denied.scan();
+    std::vector<InstalledGame> found = scan(denied);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].name, "Dota 2");
     EXPECT_EQ(denied.registry.open_handles(), 0);
 }
 
 TEST(UninstallGames, SubkeyThatFailsIsSkippedAndTheRestRead) {
-    Machine machine;
-    machine.add_program(Tree::Machine64, "1", sz("Counter-Strike 2"));
-    machine.add_program(Tree::Machine64, "2", sz("Dota 2"));
-    machine.add_program(Tree::Machine64, "3", sz("Escape from Tarkov"));
-    machine.add_program(Tree::Machine64, "4", sz("Roblox Player"));
+    FakeMachine machine;
+    add_program(machine, Tree::Machine64, "1", sz("Counter-Strike 2"));
+    add_program(machine, Tree::Machine64, "2", sz("Dota 2"));
+    add_program(machine, Tree::Machine64, "3", sz("Escape from Tarkov"));
+    add_program(machine, Tree::Machine64, "4", sz("Roblox Player"));
     machine.registry.deny_open(Tree::Machine64, UNINSTALL_KEY + "\\2");
     machine.registry.fail_enum(Tree::Machine64, UNINSTALL_KEY, 2);
 
     std::vector<std::string> names;
-    for (const InstalledGame& game : machine.scan()) names.push_back(game.name);
+    for (const InstalledGame& game : scan(machine)) names.push_back(game.name);
 
     EXPECT_EQ(names, (std::vector<std::string>{"Counter-Strike 2", "Roblox Player"}));
     EXPECT_EQ(machine.registry.open_handles(), 0);

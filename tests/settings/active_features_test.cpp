@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/json.hpp"
+#include "settings/companion_settings.hpp"
 
 namespace {
 
@@ -171,7 +171,7 @@ TEST(EvaluateFeatures, GivesSixSettingsAndTheLookName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::optional<CompanionSettings> settings = parse_json_document(c.document);
+        std::optional<CompanionSettings> settings = read_companion_settings(c.document);
         ASSERT_TRUE(settings.has_value());
         {
             SCOPED_TRACE("game with a record");

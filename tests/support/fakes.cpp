@@ -69,4 +69,7 @@ std::optional<std::string> FakeFiles::read_file(const std::string& path) const {
     return found->second.content;
 }
 
-bool FakeFiles::path_exists(const std::string& path) const { return nodes_.count(key(path)) != 0; }
+bool FakeFiles::path_exists(const std::string& path) const {
+    existence_checks.push_back(path);
+    return nodes_.count(key(path)) != 0;
+}

@@ -14,7 +14,7 @@
 
 // A file tree in memory, with Windows paths: '/' and '\' both separate, repeated separators
 // count once, a trailing one is ignored, and ASCII case does not matter. Folders list their
-// entries in the order they were added. Every read is recorded.
+// entries in the order they were added. Every read and every existence check is recorded.
 class FakeFiles : public Files {
 public:
     // Adds a file with `content` (replacing one of that path), creating its folders.
@@ -30,6 +30,8 @@ public:
 
     // The paths passed to read_file, in call order.
     mutable std::vector<std::string> reads;
+    // The paths passed to path_exists, in call order.
+    mutable std::vector<std::string> existence_checks;
 
 private:
     struct Node {

@@ -67,6 +67,31 @@ TEST(JsonParse, AcceptsExactlyOneRfc8259Document) {
     }
 }
 
+// A document is one value of any kind, with white space around it.
+TEST(JsonParse, ADocumentIsOneValueOfAnyKind) {
+    using Kind = JsonValue::value_t;
+    struct Case {
+        std::string text;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {R"({"enabled":true})", Kind::object},
+        {"{}\r\n", Kind::object},
+        {"\t {\"a\":[1, 2]}\r\n \n", Kind::object},
+        {"null", Kind::null},
+        {"[]", Kind::array},
+        {"5", Kind::number_unsigned},
+        {"\"text\"", Kind::string},
+        {"false", Kind::boolean},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        std::optional<JsonValue> document = parse_json_document(c.text);
+        ASSERT_TRUE(document.has_value());
+        EXPECT_EQ(document->type(), c.kind);
+    }
+}
+
 // Numbers keep the form they were written in, and integer_value reads only the integer forms.
 TEST(JsonParse, KeepsNumberFormsApartAndReadsIntegers) {
     enum class Form { Unsigned, Signed, Double, NotANumber };

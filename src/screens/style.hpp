@@ -1,9 +1,11 @@
-// The style escapes and the banner that begins every screen.
+// The style escapes, the verdict labels and colours, and the banner that begins every screen.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/platform.hpp"
+#include "rules/features.hpp"
 
 inline constexpr std::string_view LILAC = "\x1b[38;2;201;182;255m";
 inline constexpr std::string_view BOLD = "\x1b[1m";
@@ -13,6 +15,12 @@ inline constexpr std::string_view RED = "\x1b[91m";
 inline constexpr std::string_view GREEN = "\x1b[92m";
 inline constexpr std::string_view RESET = "\x1b[0m";
 inline constexpr std::string_view CLEAR_SCREEN = "\x1b[2J\x1b[3J\x1b[H";
+
+// The label of `verdict`: a coloured tag such as "[OK]", or an emoji when `emoji` is set.
+std::string verdict_label(Verdict verdict, bool emoji);
+
+// The colour escape the report gives the name of a feature that is on.
+std::string_view verdict_colour(Verdict verdict);
 
 // Writes the three banner lines; false at the first failed write.
 [[nodiscard]] bool print_banner(Output& out);

@@ -1,11 +1,10 @@
 // Building and sorting the game list, and the list screen.
-#include "main/game_list.hpp"
+#include "screens/game_list.hpp"
 
 #include <gtest/gtest.h>
 
 #include "support/escapes.hpp"
 #include "support/fakes.hpp"
-#include "text/json.hpp"
 
 namespace {
 
@@ -43,7 +42,7 @@ TEST(GameList, TiesRulesAndSettingsToEachGame) {
     std::vector<InstalledGame> games;
     games.push_back(game("Counter-Strike 2", 730));
     games.push_back(game("Unknown Farm"));
-    std::optional<CompanionSettings> settings = parse_json_document(
+    std::optional<CompanionSettings> settings = read_companion_settings(
         R"({"games":[{"exe":"cs2.exe","name":"Ranked","look":{"saturation":130}}],"defaultLook":{"vibrance":40}})");
     ASSERT_TRUE(settings);
 
@@ -53,26 +52,26 @@ TEST(GameList, TiesRulesAndSettingsToEachGame) {
     ASSERT_NE(cs.rules_record, nullptr);
     EXPECT_EQ(cs.rules_record->name, "Counter-Strike 2");
     EXPECT_EQ(cs.game.steam_app_id, 730u);
-    ASSERT_EQ(cs.feature_settings.size(), 6u);
-    EXPECT_EQ(cs.feature_settings[0].text, "130%");
-    EXPECT_EQ(cs.look_name, "Ranked");
+    ASSERT_TRUE(cs.active_features);
+    EXPECT_EQ(cs.active_features->feature_settings[0].text, "130%");
+    EXPECT_EQ(cs.active_features->look_name, "Ranked");
 
     const GameEntry& other = entries[1];
     EXPECT_EQ(other.rules_record, nullptr);
-    EXPECT_EQ(other.rules[3].note, GENERAL_RULES[3].note);
-    ASSERT_EQ(other.feature_settings.size(), 6u);
-    EXPECT_EQ(other.feature_settings[1].text, "40%");
-    EXPECT_FALSE(other.look_name);
+    EXPECT_EQ(rules_of(other)[3].note, GENERAL_RULES[3].note);
+    ASSERT_TRUE(other.active_features);
+    EXPECT_EQ(other.active_features->feature_settings[1].text, "40%");
+    EXPECT_FALSE(other.active_features->look_name);
 }
 
 // Thousands of games against a settings file with tens of thousands of per-game looks: every
-// game of one record gets that record's look, and the run stays quick (the file is walked once
-// per record, not once per game).
+// game of one record gets that record's look, and the run stays quick (the looks are walked
+// once per record, not once per game).
 TEST(GameList, ManyGamesAndManyLooksEachGetTheirRecordsLook) {
     std::string document = R"({"defaultLook":{"vibrance":40},"games":[)";
     for (int i = 0; i < 50000; ++i) document += R"({"exe":"tool)" + std::to_string(i) + R"(.exe","look":{}},)";
     document += R"({"exe":"DOTA2.exe","name":"Lane","look":{"saturation":120}}]})";
-    std::optional<CompanionSettings> settings = parse_json_document(document);
+    std::optional<CompanionSettings> settings = read_companion_settings(document);
     ASSERT_TRUE(settings);
 
     std::vector<InstalledGame> games;
@@ -84,14 +83,14 @@ TEST(GameList, ManyGamesAndManyLooksEachGetTheirRecordsLook) {
     ASSERT_EQ(entries.size(), 6000u);
     for (const GameEntry& entry : entries) {
         SCOPED_TRACE(entry.game.name);
-        ASSERT_EQ(entry.feature_settings.size(), 6u);
+        ASSERT_TRUE(entry.active_features);
         if (entry.rules_record != nullptr) {
             EXPECT_EQ(entry.rules_record->name, "Dota 2");
-            EXPECT_EQ(entry.feature_settings[0].text, "120%");
-            EXPECT_EQ(entry.look_name, "Lane");
+            EXPECT_EQ(entry.active_features->feature_settings[0].text, "120%");
+            EXPECT_EQ(entry.active_features->look_name, "Lane");
         } else {
-            EXPECT_EQ(entry.feature_settings[1].text, "40%");
-            EXPECT_FALSE(entry.look_name);
+            EXPECT_EQ(entry.active_features->feature_settings[1].text, "40%");
+            EXPECT_FALSE(entry.active_features->look_name);
         }
     }
 }
@@ -101,18 +100,18 @@ TEST(GameList, WithoutSettingsEntriesHaveNoFeatureSettings) {
     games.push_back(game("Counter-Strike 2", 730));
     std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_TRUE(entries[0].feature_settings.empty());
-    EXPECT_FALSE(entries[0].look_name);
+    EXPECT_FALSE(entries[0].active_features);
 }
 
 TEST(GameListScreen, DrawsNumberedRowsAndHints) {
     std::vector<InstalledGame> games;
     games.push_back(game("Dota 2", 570));
     games.push_back(game("Bad\x1b[31mName\nHere"));
-    std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+    const std::vector<GameEntry> without_settings = build_game_list(games, std::nullopt);
+    const std::vector<GameEntry> with_settings_found = build_game_list(games, CompanionSettings{});
 
     StringOutput rules_only;
-    ASSERT_TRUE(show_game_list(rules_only, entries, false));
+    ASSERT_TRUE(show_game_list(rules_only, without_settings));
     const std::string rows = row("  1", "Bad\xef\xbf\xbd[31mName\xef\xbf\xbdHere") + row("  2", "Dota 2");
     EXPECT_EQ(rules_only.text,
               T_BANNER + rows + "\n" +
@@ -121,17 +120,15 @@ TEST(GameListScreen, DrawsNumberedRowsAndHints) {
                   "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET "\n");
 
     StringOutput with_settings;
-    ASSERT_TRUE(show_game_list(with_settings, entries, true));
+    ASSERT_TRUE(show_game_list(with_settings, with_settings_found));
     EXPECT_EQ(with_settings.text,
               T_BANNER + rows + "\n" + "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET "\n");
 }
 
 TEST(GameListScreen, EmptyListHasNoHints) {
-    for (bool settings_found : {false, true}) {
-        StringOutput out;
-        ASSERT_TRUE(show_game_list(out, {}, settings_found));
-        EXPECT_EQ(out.text, T_BANNER "  No games found.\n\n");
-    }
+    StringOutput out;
+    ASSERT_TRUE(show_game_list(out, {}));
+    EXPECT_EQ(out.text, T_BANNER "  No games found.\n\n");
 }
 
 TEST(GameListScreen, NumbersFromOneThousandAreWrittenInFull) {
@@ -139,7 +136,7 @@ TEST(GameListScreen, NumbersFromOneThousandAreWrittenInFull) {
     for (int i = 0; i < 1000; ++i) games.push_back(game("g" + std::to_string(1000 + i)));
     std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
     StringOutput out;
-    ASSERT_TRUE(show_game_list(out, entries, true));
+    ASSERT_TRUE(show_game_list(out, entries));
     EXPECT_NE(out.text.find(row("  9", "g1008")), std::string::npos);
     EXPECT_NE(out.text.find(row(" 10", "g1009")), std::string::npos);
     EXPECT_NE(out.text.find(row("999", "g1998")), std::string::npos);
@@ -152,17 +149,17 @@ TEST(GameListScreen, StopsAtTheFirstFailedWrite) {
     games.push_back(game("B"));
     std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
     StringOutput whole;
-    ASSERT_TRUE(show_game_list(whole, entries, false));
+    ASSERT_TRUE(show_game_list(whole, entries));
     // banner (3 pieces), two rows, empty line, two hints
     for (std::size_t k = 1; k <= 8; ++k) {
         SCOPED_TRACE(k);
         FailingOutput out(k);
-        EXPECT_FALSE(show_game_list(out, entries, false));
+        EXPECT_FALSE(show_game_list(out, entries));
         EXPECT_EQ(out.writes, k);
         EXPECT_EQ(whole.text.compare(0, out.text.size(), out.text), 0);
     }
     FailingOutput enough(9);
-    EXPECT_TRUE(show_game_list(enough, entries, false));
+    EXPECT_TRUE(show_game_list(enough, entries));
     EXPECT_EQ(enough.text, whole.text);
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
-#include "rules/game_entry.hpp"
+#include "screens/game_entry.hpp"
 
 // Writes the report of `entry`, labels as emoji when `use_emoji` is set; false at the
 // first failed write, after which nothing more is written.

@@ -1,9 +1,9 @@
 // The report screen: one game's verdicts, the player's settings, the notes and the summary.
-#include "rules/report.hpp"
+#include "screens/report.hpp"
 
 #include <cstddef>
 
-#include "platform/style.hpp"
+#include "screens/style.hpp"
 #include "text/utf.hpp"
 
 namespace {
@@ -18,9 +18,9 @@ std::string details_line(const GameEntry& entry) {
         line += " \u00b7 ";
         line += entry.rules_record->anti_cheat;
     }
-    if (entry.look_name) {
+    if (entry.active_features && entry.active_features->look_name) {
         line += " \u00b7 uses its own look \"";
-        line += displayable(*entry.look_name);
+        line += displayable(*entry.active_features->look_name);
         line += "\"";
     }
     line += RESET;
@@ -31,8 +31,9 @@ std::string details_line(const GameEntry& entry) {
 // Writes the line of feature `index` and, for a feature that is on (or shown by its rules
 // alone) with a verdict that is not low risk, its note line.
 bool write_feature(Output& out, const GameEntry& entry, std::size_t index, bool use_emoji) {
-    const FeatureRule& rule = entry.rules[index];
-    const FeatureSetting* setting = index < entry.feature_settings.size() ? &entry.feature_settings[index] : nullptr;
+    const FeatureRule& rule = rules_of(entry)[index];
+    const FeatureSetting* setting =
+        entry.active_features ? &entry.active_features->feature_settings[index] : nullptr;
     const std::string padded = pad_feature_name(feature_name(ALL_FEATURES[index]));
     const std::string_view text = setting != nullptr ? std::string_view(setting->text) : std::string_view();
 
@@ -85,7 +86,9 @@ std::string summary_line(const GameEntry& entry) {
         line += joined(to_turn_off);
     } else {
         bool any_on = false;
-        for (const FeatureSetting& setting : entry.feature_settings) any_on = any_on || setting.on;
+        if (entry.active_features) {
+            for (const FeatureSetting& setting : entry.active_features->feature_settings) any_on = any_on || setting.on;
+        }
         if (!any_on || !on_features_with_verdict(entry, Verdict::Check).empty()) return {};
         line += GREEN;
         line += BOLD;
@@ -156,8 +159,9 @@ std::string pad_feature_name(std::string_view name) {
 
 std::vector<std::string_view> on_features_with_verdict(const GameEntry& entry, Verdict verdict) {
     std::vector<std::string_view> names;
+    if (!entry.active_features) return names;
     for (std::size_t i = 0; i < FEATURE_COUNT; ++i) {
-        if (entry.rules[i].verdict == verdict && i < entry.feature_settings.size() && entry.feature_settings[i].on) {
+        if (rules_of(entry)[i].verdict == verdict && entry.active_features->feature_settings[i].on) {
             names.push_back(feature_name(ALL_FEATURES[i]));
         }
     }

@@ -1,5 +1,5 @@
 // Tests of the report screen: whole screens byte for byte, the summary's inputs, padding, and failed writes.
-#include "rules/report.hpp"
+#include "screens/report.hpp"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +53,21 @@ const GameRules* record_named(std::string_view name) {
     return nullptr;
 }
 
+// An entry for a game of `record` (null for none); in rules-only mode when `settings` is empty,
+// else with these six settings and `look_name`.
 GameEntry make_entry(std::string name, std::string_view source, const GameRules* record,
-                     std::vector<FeatureSetting> settings = {}, std::optional<std::string> look_name = std::nullopt) {
+                     const std::vector<FeatureSetting>& settings = {},
+                     std::optional<std::string> look_name = std::nullopt) {
     GameEntry entry;
     entry.game = InstalledGame{std::move(name), std::nullopt, source};
-    entry.feature_settings = std::move(settings);
-    entry.look_name = std::move(look_name);
-    entry.rules = record != nullptr ? record->rules : GENERAL_RULES;
     entry.rules_record = record;
+    if (!settings.empty()) {
+        EXPECT_EQ(settings.size(), FEATURE_COUNT);
+        ActiveFeatures active;
+        std::copy_n(settings.begin(), std::min(settings.size(), FEATURE_COUNT), active.feature_settings.begin());
+        active.look_name = std::move(look_name);
+        entry.active_features = std::move(active);
+    }
     return entry;
 }
 
@@ -236,9 +243,9 @@ TEST(Report, OnFeaturesWithVerdict) {
     using Names = std::vector<std::string_view>;
     const GameEntry rules_only = make_entry("Rust", "Steam", record_named("Rust"));
     GameEntry all_on = rules_only;
-    all_on.feature_settings.assign(FEATURE_COUNT, FeatureSetting{"On", true});
+    all_on.active_features.emplace().feature_settings.fill(FeatureSetting{"On", true});
     GameEntry all_off = rules_only;
-    all_off.feature_settings.assign(FEATURE_COUNT, FeatureSetting{"Off", false});
+    all_off.active_features.emplace().feature_settings.fill(FeatureSetting{"Off", false});
     for (Verdict verdict : {Verdict::Ok, Verdict::Check, Verdict::No}) {
         SCOPED_TRACE(static_cast<int>(verdict));
         EXPECT_EQ(on_features_with_verdict(rules_only, verdict), Names{});

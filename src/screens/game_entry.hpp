@@ -1,0 +1,20 @@
+// One row of the game list, as the list screen and the report read it.
+#pragma once
+
+#include <optional>
+
+#include "rules/features.hpp"
+#include "rules/game_rules.hpp"
+#include "scan/installed_game.hpp"
+#include "settings/active_features.hpp"
+
+struct GameEntry {
+    InstalledGame game;
+    const GameRules* rules_record = nullptr;       // null when no record matched
+    std::optional<ActiveFeatures> active_features; // none without settings
+};
+
+// The rules of `entry`: its record's, or GENERAL_RULES for a game without one.
+inline const FeatureRules& rules_of(const GameEntry& entry) {
+    return entry.rules_record != nullptr ? entry.rules_record->rules : GENERAL_RULES;
+}

@@ -1,0 +1,86 @@
+// Building the sorted game list, and the list screen.
+#include "screens/game_list.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "rules/matching.hpp"
+#include "screens/style.hpp"
+#include "settings/active_features.hpp"
+#include "text/lower_case.hpp"
+#include "text/utf.hpp"
+
+std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
+                                       const std::optional<CompanionSettings>& settings) {
+    // Each game with its sort key, the full lower-case form of its name, worked out once.
+    struct Keyed {
+        std::string key;
+        InstalledGame game;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(games.size());
+    for (InstalledGame& game : games) keyed.push_back({to_lower_full(game.name), std::move(game)});
+    games = {};
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+
+    // What the companion program does in a game depends only on its record's executables, so
+    // it is worked out once for each record, in table order, and last for the games without one.
+    std::vector<ActiveFeatures> active_by_record;
+    if (settings) {
+        for (const GameRules& record : GAME_RULES) active_by_record.push_back(evaluate_features(*settings, record.exe_names));
+        active_by_record.push_back(evaluate_features(*settings, {}));
+    }
+
+    std::vector<GameEntry> entries;
+    entries.reserve(keyed.size());
+    for (Keyed& item : keyed) {
+        GameEntry entry;
+        entry.game = std::move(item.game);
+        entry.rules_record = find_rules(entry.game.steam_app_id, entry.game.name);
+        if (settings) {
+            const std::size_t place = entry.rules_record != nullptr
+                                          ? static_cast<std::size_t>(entry.rules_record - GAME_RULES.data())
+                                          : GAME_RULES_COUNT;
+            entry.active_features = active_by_record[place];
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+bool show_game_list(Output& out, const std::vector<GameEntry>& entries) {
+    if (!print_banner(out)) return false;
+    if (entries.empty()) return out.write("  No games found.\n") && out.write("\n");
+
+    std::string row;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::string number = std::to_string(i + 1);
+        row.assign("  ");
+        row += GREY;
+        if (number.size() < 3) row.append(3 - number.size(), ' ');
+        row += number;
+        row += '.';
+        row += RESET;
+        row += ' ';
+        row += displayable(entries[i].game.name);
+        row += '\n';
+        if (!out.write(row)) return false;
+    }
+    if (!out.write("\n")) return false;
+    // The entries of one list are built from the same settings: all have feature settings, or none.
+    if (!entries.front().active_features) {
+        std::string hint = "  ";
+        hint += YELLOW;
+        hint += "Duskmere Saturation settings not found, so it shows each game's rules only.";
+        hint += RESET;
+        hint += '\n';
+        if (!out.write(hint)) return false;
+    }
+    std::string keys = "  ";
+    keys += GREY;
+    keys += "Type a number and press Enter to see what's okay. Q to quit.";
+    keys += RESET;
+    keys += '\n';
+    return out.write(keys);
+}

@@ -1,0 +1,30 @@
+// The machine every unit test runs the program on: in-memory files, registry, environment,
+// scripted input and collecting output, with the platform over them.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "platform/platform.hpp"
+#include "support/fake_registry.hpp"
+#include "support/fakes.hpp"
+
+// Starts empty: no files, no registry keys, no variables (unless given), no input. The output
+// collects everything written and never fails, unless a test puts a `FailingOutput(k)` in its
+// place. It cannot be copied or moved, as `platform` refers to its members.
+struct FakeMachine {
+    FakeMachine() = default;
+    // A machine whose environment holds `variables`.
+    explicit FakeMachine(std::initializer_list<std::pair<const std::string, std::string>> variables)
+        : environment(variables) {}
+    FakeMachine(const FakeMachine&) = delete;
+    FakeMachine& operator=(const FakeMachine&) = delete;
+
+    FakeFiles files;
+    FakeRegistry registry;
+    FakeEnvironment environment;
+    ScriptInput input;
+    FailingOutput output;
+    Platform platform{files, registry, environment, input, output};
+};
