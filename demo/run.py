@@ -4,13 +4,72 @@
 """
 
 import argparse
+import fcntl
+import os
+import pty
+import select
 import subprocess
 import sys
+import termios
+import tty
 from pathlib import Path
 
 from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV, WinePrefix
 
 DEMO = Path(__file__).resolve().parent
+
+
+def run_on_own_terminal(command, env):
+    """Runs `command` on a terminal of its own, copying this terminal's keys to it and its
+    output back, and returns its exit status.
+
+    Wine's console takes only a carriage return as Enter, while lines that reach a terminal
+    from a pipe or a paste end in a line feed; this turns each line feed into a carriage
+    return. The new terminal starts raw, so that nothing turns it back, and keys typed before
+    the program's first screen wait until it has been written and the program is quiet (a
+    fifth of a second): Wine's console drops keys that come while it is setting itself up."""
+    master, slave = pty.openpty()
+    tty.setraw(slave)
+    try:
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, fcntl.ioctl(sys.stdin.fileno(), termios.TIOCGWINSZ, b"\0" * 8))
+    except OSError:
+        pass
+    child = subprocess.Popen(command, env=env, stdin=slave, stdout=slave, stderr=slave, start_new_session=True)
+    os.close(slave)
+    saved = termios.tcgetattr(sys.stdin.fileno())
+    tty.setraw(sys.stdin.fileno(), termios.TCSANOW)  # the default would drop keys typed already
+    sources = [master, sys.stdin.fileno()]
+    waiting = b""  # keys typed before the first screen
+    shown = False  # the program has written something
+    started = False  # ... and has been quiet since: keys go straight through
+    try:
+        while True:
+            ready, _, _ = select.select(sources, [], [], None if started or not shown else 0.2)
+            if not ready:
+                started = True
+                os.write(master, waiting)
+                continue
+            if master in ready:
+                try:
+                    data = os.read(master, 65536)
+                except OSError:  # the program and everything it started have let go of the terminal
+                    break
+                if not data:
+                    break
+                os.write(sys.stdout.fileno(), data)
+                shown = True
+            if sys.stdin.fileno() in ready:
+                data = os.read(sys.stdin.fileno(), 4096).replace(b"\n", b"\r")
+                if data and started:
+                    os.write(master, data)
+                elif data:
+                    waiting += data
+                else:
+                    sources.remove(sys.stdin.fileno())
+    finally:
+        termios.tcsetattr(sys.stdin.fileno(), termios.TCSADRAIN, saved)
+        os.close(master)
+    return child.wait()
 
 
 def main():
@@ -24,8 +83,11 @@ def main():
         prefix.boot()
         prefix.load_machine_folder(DEMO)
         settings = [f"{name}={value}" for name, value in MACHINE_ENV.items()]
-        status = subprocess.run(["wine", str(prefix.launcher), *settings, "--", CHECKER_WINDOWS_PATH, *checker_args],
-                                env=prefix.env).returncode
+        command = ["wine", str(prefix.launcher), *settings, "--", CHECKER_WINDOWS_PATH, *checker_args]
+        if sys.stdin.isatty() and sys.stdout.isatty():
+            status = run_on_own_terminal(command, prefix.env)
+        else:
+            status = subprocess.run(command, env=prefix.env).returncode
     finally:
         prefix.close()
     sys.exit(status)

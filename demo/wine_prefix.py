@@ -122,8 +122,8 @@ class WinePrefix:
         shutil.rmtree(self.prefix, ignore_errors=True)
         # wineboot before the persistent server: the other order leaves console programs
         # blind to typed keys.
-        subprocess.run(["wineboot", "-i"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       check=True, timeout=300)
+        subprocess.run(["wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=300)
         subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL, timeout=60)
         # The server outlives this process: it must not hold a caller's output pipe open.
         subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=60, stdin=subprocess.DEVNULL,
@@ -157,8 +157,8 @@ class WinePrefix:
         prelude = "".join(f"[-{key}]\n\n" for key in READ_KEYS) if reset else ""
         path = self.root / "machine.reg"
         path.write_bytes(reg_file_bytes(prelude + text))
-        self.wine("regedit", "/S", path, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                  timeout=120)
+        self.wine("regedit", "/S", path, check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                  stderr=subprocess.DEVNULL, timeout=120)
 
     def load_machine(self, registry="", files=None):
         """Makes `files` (relative path -> bytes, or None for a folder) drive D: and loads `registry`."""
