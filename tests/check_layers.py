@@ -1,0 +1,63 @@
+"""Fails on any #include under src/ that goes up or sideways in the layers of ARCHITECTURE.md.
+
+    check_layers.py SOURCE_DIR
+"""
+
+import re
+import sys
+from pathlib import Path
+
+ROW = re.compile(r"^\| (\d+) \| `src/([a-z_]+)` \|")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def layers(architecture):
+    """Folder name -> rank, from the layer table."""
+    ranks = {}
+    for line in architecture.splitlines():
+        match = ROW.match(line)
+        if match:
+            ranks[match.group(2)] = int(match.group(1))
+    return ranks
+
+
+def violations(source, ranks):
+    found = []
+    for path in sorted((source / "src").rglob("*")):
+        if path.suffix not in (".hpp", ".cpp", ".h"):
+            continue
+        relative = path.relative_to(source)
+        folder = relative.parts[1]
+        if folder not in ranks:
+            found.append(f"{relative}: the folder src/{folder} is not in ARCHITECTURE.md's layer table")
+            continue
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            target = match.group(1).split("/")[0] if "/" in match.group(1) else folder
+            if target == folder:
+                continue
+            if target not in ranks:
+                found.append(f"{relative}:{number}: includes \"{match.group(1)}\", outside the layers")
+            elif ranks[target] >= ranks[folder]:
+                way = "sideways" if ranks[target] == ranks[folder] else "up"
+                found.append(f"{relative}:{number}: includes \"{match.group(1)}\": src/{folder} may not include "
+                             f"src/{target} ({way})")
+    return found
+
+
+def main():
+    source = Path(sys.argv[1]).resolve()
+    ranks = layers((source / "ARCHITECTURE.md").read_text(encoding="utf-8"))
+    if len(ranks) < 2:
+        sys.exit("ARCHITECTURE.md has no layer table")
+    found = violations(source, ranks)
+    for line in found:
+        print(line)
+    print(f"{len(found)} include(s) against the layers" if found else "every include goes down or stays in its folder")
+    sys.exit(1 if found else 0)
+
+
+if __name__ == "__main__":
+    main()
