@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "main/game_list.hpp"
 #include "platform/output.hpp"
+#include "scan/quoted_pairs.hpp"
 #include "scan/steam.hpp"
+#include "screens/game_list.hpp"
 #include "settings/companion_settings.hpp"
 #include "text/lower_case.hpp"
 
@@ -147,7 +148,7 @@ CompanionSettings make_settings() {
                 R"(", "look": {"saturation": 130, "gamma": 110, "brightness": -5, "vibrance": 40}})";
     }
     text += "]}";
-    return *parse_json_document(text);
+    return *read_companion_settings(text);
 }
 
 // Discards what is written, counting the writes that would reach the system.
@@ -166,7 +167,7 @@ void game_list_of_10000(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<GameEntry> entries = build_game_list(games, settings);
         BufferedOutput out(CountingSink{&calls});
-        benchmark::DoNotOptimize(show_game_list(out, entries, true));
+        benchmark::DoNotOptimize(show_game_list(out, entries));
         out.flush();
     }
     state.counters["system_writes_per_list"] =
@@ -188,7 +189,7 @@ void list_screen_only(benchmark::State& state) {
     std::size_t calls = 0;
     for (auto _ : state) {
         BufferedOutput out(CountingSink{&calls});
-        benchmark::DoNotOptimize(show_game_list(out, entries, true));
+        benchmark::DoNotOptimize(show_game_list(out, entries));
         out.flush();
     }
     state.counters["system_writes_per_list"] =

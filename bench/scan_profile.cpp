@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "main/game_list.hpp"
 #include "main/run.hpp"
+#include "screens/game_list.hpp"
 #include "platform/output.hpp"
 #include "scan/discovery.hpp"
 #include "settings/companion_settings.hpp"
@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
     std::vector<GameEntry> entries;
     measure("build_game_list", [&] { entries = build_game_list(std::move(games), settings); });
     measure("show_game_list", [&] {
-        (void)show_game_list(output, entries, settings.has_value());
+        (void)show_game_list(output, entries);
         output.flush();
     });
 
