@@ -106,8 +106,8 @@ void scan_uninstall(const Plan (&plans)[3]) {
         HKEY root;
         REGSAM view;
     };
-    const Place places[3] = {{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY}, {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY},
-                             {HKEY_CURRENT_USER, 0}};
+    const Place places[3] = {
+        {HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY}, {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY}, {HKEY_CURRENT_USER, 0}};
     static BYTE data[VALUE_BUFFER_BYTES];
     for (int i = 0; i < 3; ++i) {
         const Place& place = places[i];
@@ -200,7 +200,8 @@ int wmain(int argc, wchar_t** argv) {
     for_each_subkey(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Ubisoft\\Launcher\\Installs", KEY_WOW64_32KEY,
                     [&](HKEY installs, const std::wstring& name) {
                         HKEY game = nullptr;
-                        if (RegOpenKeyExW(installs, name.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &game) != ERROR_SUCCESS) {
+                        if (RegOpenKeyExW(installs, name.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &game) !=
+                            ERROR_SUCCESS) {
                             return;
                         }
                         bool read = query(game, L"InstallDir", data);

@@ -33,9 +33,9 @@ std::vector<std::string> make_manifests(std::size_t count) {
         for (const char* key : {"LastUpdated", "LastPlayed", "SizeOnDisk", "buildid", "LastOwner"}) {
             text += std::string("\t\"") + key + "\"\t\t\"" + number(1'000'000'000, 9'000'000'000'000) + "\"\n";
         }
-        for (const char* key : {"StagingSize", "UpdateResult", "BytesToDownload", "BytesDownloaded", "BytesToStage",
-                                "BytesStaged", "TargetBuildID", "AutoUpdateBehavior",
-                                "AllowOtherDownloadsWhileRunning", "ScheduledAutoUpdate"}) {
+        for (const char* key :
+             {"StagingSize", "UpdateResult", "BytesToDownload", "BytesDownloaded", "BytesToStage", "BytesStaged",
+              "TargetBuildID", "AutoUpdateBehavior", "AllowOtherDownloadsWhileRunning", "ScheduledAutoUpdate"}) {
             text += std::string("\t\"") + key + "\"\t\t\"0\"\n";
         }
         std::string tail = "\t}\n\t\"SharedDepots\"\n\t{\n\t\t\"228988\"\t\t\"228980\"\n\t}\n\t\"UserConfig\"\n\t{\n"
@@ -98,11 +98,16 @@ BENCHMARK(read_steam_manifest_whole);
 
 // Names as the sources record them: ASCII only, or with letters from several scripts.
 std::vector<std::string> make_names(bool mixed) {
-    const char* ascii[] = {"Counter-Strike 2", "Wandering Citadel: Director's Cut", "ROCKET LEAGUE", "Dota 2",
-                           "Microsoft Visual C++ 2015-2022 Redistributable (x64)", "Silent Harbor II",
-                           "Golden Meadow Simulator", "EasyAntiCheat Service"};
+    const char* ascii[] = {"Counter-Strike 2",
+                           "Wandering Citadel: Director's Cut",
+                           "ROCKET LEAGUE",
+                           "Dota 2",
+                           "Microsoft Visual C++ 2015-2022 Redistributable (x64)",
+                           "Silent Harbor II",
+                           "Golden Meadow Simulator",
+                           "EasyAntiCheat Service"};
     const char* foreign[] = {"Ärger im Ödland", "Ωμέγα ΣΤΡΑΤΗΓΟΣ", "Café Crème Tycoon", "東方の夜明け",
-                             "Żółta Łódź", "ПОСЛЕДНИЙ РУБЕЖ", "Ἀρχαῖα Θάλασσα", "İstanbul Nights"};
+                             "Żółta Łódź",      "ПОСЛЕДНИЙ РУБЕЖ", "Ἀρχαῖα Θάλασσα",    "İstanbul Nights"};
     std::vector<std::string> names;
     for (int i = 0; i < 1000; ++i) {
         std::string name = ascii[i % 8];

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "main/run.hpp"
-#include "screens/game_list.hpp"
 #include "platform/output.hpp"
 #include "scan/discovery.hpp"
+#include "screens/game_list.hpp"
 #include "settings/companion_settings.hpp"
 #include "support/fake_registry.hpp"
 #include "support/fakes.hpp"
@@ -200,8 +200,9 @@ int main(int argc, char** argv) {
     measure("companion settings", [&] { settings = load_companion_settings(machine); });
     using Source = void (*)(const Platform&, std::vector<InstalledGame>&);
     const std::pair<const char*, Source> sources[] = {
-        {"  Steam", add_steam_games},       {"  Epic Games", add_epic_games}, {"  Riot", add_riot_games},
-        {"  Ubisoft Connect", add_ubisoft_games}, {"  GOG", add_gog_games},   {"  Uninstall", add_uninstall_games},
+        {"  Steam", add_steam_games}, {"  Epic Games", add_epic_games},
+        {"  Riot", add_riot_games},   {"  Ubisoft Connect", add_ubisoft_games},
+        {"  GOG", add_gog_games},     {"  Uninstall", add_uninstall_games},
     };
     for (const auto& [name, source] : sources) {
         std::vector<InstalledGame> found;

@@ -31,7 +31,8 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
     arguments.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i) {
-        std::u16string_view units(reinterpret_cast<const char16_t*>(argv[i]), std::char_traits<wchar_t>::length(argv[i]));
+        std::u16string_view units(reinterpret_cast<const char16_t*>(argv[i]),
+                                  std::char_traits<wchar_t>::length(argv[i]));
         arguments.push_back(utf16_to_utf8_lossy(units));
     }
     RealPlatform machine;

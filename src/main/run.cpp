@@ -19,8 +19,8 @@ bool has_argument(const std::vector<std::string>& arguments, std::string_view op
 
 } // namespace
 
-void run_mode(const Platform& machine, const std::vector<std::string>& arguments,
-              const std::vector<GameEntry>& entries, bool use_emoji) {
+void run_mode(const Platform& machine, const std::vector<std::string>& arguments, const std::vector<GameEntry>& entries,
+              bool use_emoji) {
     // Screens report failed writes only so that they stop early; the run goes on regardless.
     if (has_argument(arguments, "--list")) {
         (void)show_game_list(machine.output, entries);

@@ -9,8 +9,8 @@
 
 // Runs the one mode that `arguments` choose (list once, report once, or the loop) over the
 // built list `entries`.
-void run_mode(const Platform& machine, const std::vector<std::string>& arguments,
-              const std::vector<GameEntry>& entries, bool use_emoji);
+void run_mode(const Platform& machine, const std::vector<std::string>& arguments, const std::vector<GameEntry>& entries,
+              bool use_emoji);
 
 // Runs the program on `machine` with `arguments` (the program path first); returns the exit status.
 int run_program(const Platform& machine, const std::vector<std::string>& arguments);

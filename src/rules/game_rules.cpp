@@ -15,8 +15,10 @@ constexpr FeatureRule GENERAL_DARK_BOOST = GENERAL_RULE_VALUES[3];
 constexpr FeatureRule GENERAL_ZOOM = GENERAL_RULE_VALUES[4];
 
 // The notes that differ from the general rules; several records share some of them.
-constexpr std::string_view RUST_GAMMA_NOTE = "Fine for the look. Facepunch calls gamma boosting to see at night unfair.";
-constexpr std::string_view RUST_DARK_BOOST_NOTE = "Rust doesn't allow tools that brighten its dark scenes. Turn it off.";
+constexpr std::string_view RUST_GAMMA_NOTE =
+    "Fine for the look. Facepunch calls gamma boosting to see at night unfair.";
+constexpr std::string_view RUST_DARK_BOOST_NOTE =
+    "Rust doesn't allow tools that brighten its dark scenes. Turn it off.";
 constexpr std::string_view RUST_ZOOM_NOTE = "Seen as an unfair advantage in Rust. Turn it off.";
 constexpr std::string_view RUST_CROSSHAIR_NOTE = "Server admins can ban for third-party crosshairs. Safest off.";
 constexpr std::string_view ROB_RUN_ZOOM_NOTE = "ROB RUN doesn't allow camera changes. Turn it off.";
@@ -26,7 +28,8 @@ constexpr std::string_view CS2_CROSSHAIR_NOTE =
     "Leagues and third-party servers (like FACEIT) may not allow overlays. Check first.";
 constexpr std::string_view NO_DARK_SPOTS_NOTE = "Rocket League has no dark spots to hide in.";
 constexpr std::string_view NO_CROSSHAIR_NOTE = "This game has no aiming crosshair, so it changes nothing.";
-constexpr std::string_view MAP_VIEW_NOTE = "Seeing more of the map than the camera shows can count as an unfair advantage.";
+constexpr std::string_view MAP_VIEW_NOTE =
+    "Seeing more of the map than the camera shows can count as an unfair advantage.";
 constexpr std::string_view OWN_SERVERS_NOTE = "Fine on your own. Servers set their own rules.";
 
 constexpr FeatureRule SERVERS_DECIDE = {Verdict::Check, OWN_SERVERS_NOTE};
@@ -112,6 +115,8 @@ constexpr std::string_view ROBLOX_EXES[] = {"robloxplayerbeta.exe"};
 
 } // namespace
 
+// The table keeps its hand-made layout, one record to a group of lines.
+// clang-format off
 constinit const std::array<GameRules, GAME_RULES_COUNT> GAME_RULES = {{
     {{{GENERAL_SATURATION, GENERAL_VIBRANCE, {Verdict::Check, RUST_GAMMA_NOTE}, {Verdict::No, RUST_DARK_BOOST_NOTE},
        {Verdict::No, RUST_ZOOM_NOTE}, {Verdict::Check, RUST_CROSSHAIR_NOTE}}},
@@ -146,3 +151,4 @@ constinit const std::array<GameRules, GAME_RULES_COUNT> GAME_RULES = {{
     {{{GENERAL_SATURATION, GENERAL_VIBRANCE, SERVERS_DECIDE, SERVERS_DECIDE, SERVERS_DECIDE, SERVERS_DECIDE}},
      "Roblox", ROBLOX_KEYS, {}, ROBLOX_EXES, "Hyperion"},
 }};
+// clang-format on

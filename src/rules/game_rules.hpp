@@ -12,10 +12,10 @@
 struct GameRules {
     FeatureRules rules;
     std::string_view name;
-    std::span<const std::string_view> match_keys;   // normalised, non-empty
+    std::span<const std::string_view> match_keys; // normalised, non-empty
     std::span<const std::uint32_t> steam_app_ids;
-    std::span<const std::string_view> exe_names;    // lower case
-    std::string_view anti_cheat;                    // empty when none is named
+    std::span<const std::string_view> exe_names; // lower case
+    std::string_view anti_cheat;                 // empty when none is named
 };
 
 inline constexpr std::size_t GAME_RULES_COUNT = 20;

@@ -10,12 +10,9 @@ namespace {
 
 std::uint32_t access_for(RegistryView view) {
     switch (view) {
-    case RegistryView::Wow64_32:
-        return REG_ACCESS_READ | REG_ACCESS_WOW64_32KEY;
-    case RegistryView::Wow64_64:
-        return REG_ACCESS_READ | REG_ACCESS_WOW64_64KEY;
-    case RegistryView::Default:
-        break;
+    case RegistryView::Wow64_32: return REG_ACCESS_READ | REG_ACCESS_WOW64_32KEY;
+    case RegistryView::Wow64_64: return REG_ACCESS_READ | REG_ACCESS_WOW64_64KEY;
+    case RegistryView::Default: break;
     }
     return REG_ACCESS_READ;
 }

@@ -21,8 +21,8 @@ constexpr std::array<std::uint32_t, 6> STEAM_SKIP_APP_IDS = {228980, 1070560, 13
 
 // Matched against the lower-cased name as plain substrings, inside longer words too.
 constexpr std::array<std::string_view, 8> STEAM_SKIP_WORDS = {
-    "redistributable", "steamworks", "steam linux runtime", "proton",
-    "dedicated server", " sdk", "soundtrack", "steamvr",
+    "redistributable",  "steamworks", "steam linux runtime", "proton",
+    "dedicated server", " sdk",       "soundtrack",          "steamvr",
 };
 
 bool is_app_manifest_name(std::string_view file_name) {

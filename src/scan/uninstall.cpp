@@ -33,9 +33,8 @@ constexpr std::array<std::string_view, 2> UNINSTALL_SKIP_PREFIXES{"Steam App", "
 
 // Launchers, anti-cheat services, runtimes and tools rather than games.
 constexpr std::array<std::string_view, 15> UNINSTALL_SKIP_WORDS{
-    "battle.net", "ea app",     "origin",    "riot client",   "riot vanguard",
-    "vanguard",   "launcher",   "anti-cheat", "anticheat",    "easyanticheat",
-    "battleye",   "redistributable", "uninstall", "helper",    "studio",
+    "battle.net", "ea app",        "origin",   "riot client",     "riot vanguard", "vanguard", "launcher", "anti-cheat",
+    "anticheat",  "easyanticheat", "battleye", "redistributable", "uninstall",     "helper",   "studio",
 };
 
 struct PublisherLabel {
@@ -103,7 +102,8 @@ std::optional<InstalledGame> read_uninstall_entry(const OpenKey& uninstall, cons
 
 void add_uninstall_games(const Platform& machine, std::vector<InstalledGame>& found) {
     for (const UninstallRoot& place : UNINSTALL_ROOTS) {
-        std::optional<OpenKey> uninstall = open_key(RegistryRoot{machine.registry, place.root}, UNINSTALL_KEY, place.view);
+        std::optional<OpenKey> uninstall =
+            open_key(RegistryRoot{machine.registry, place.root}, UNINSTALL_KEY, place.view);
         if (!uninstall) continue;
         SubkeyNames names = subkey_names(*uninstall);
         while (std::optional<std::string> subkey = names.next()) {

@@ -28,7 +28,8 @@ std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
     // it is worked out once for each record, in table order, and last for the games without one.
     std::vector<ActiveFeatures> active_by_record;
     if (settings) {
-        for (const GameRules& record : GAME_RULES) active_by_record.push_back(evaluate_features(*settings, record.exe_names));
+        for (const GameRules& record : GAME_RULES)
+            active_by_record.push_back(evaluate_features(*settings, record.exe_names));
         active_by_record.push_back(evaluate_features(*settings, {}));
     }
 

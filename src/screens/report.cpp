@@ -32,8 +32,7 @@ std::string details_line(const GameEntry& entry) {
 // alone) with a verdict that is not low risk, its note line.
 bool write_feature(Output& out, const GameEntry& entry, std::size_t index, bool use_emoji) {
     const FeatureRule& rule = rules_of(entry)[index];
-    const FeatureSetting* setting =
-        entry.active_features ? &entry.active_features->feature_settings[index] : nullptr;
+    const FeatureSetting* setting = entry.active_features ? &entry.active_features->feature_settings[index] : nullptr;
     const std::string padded = pad_feature_name(feature_name(ALL_FEATURES[index]));
     const std::string_view text = setting != nullptr ? std::string_view(setting->text) : std::string_view();
 

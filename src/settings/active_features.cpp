@@ -25,7 +25,8 @@ std::string fixed_hundredths(std::int64_t hundredths, int decimals) {
     double value = static_cast<double>(hundredths) / 100.0;
     // Every 64-bit integer over 100 has at most 17 digits before the point.
     std::array<char, 48> buffer{};
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) return std::string();
     return std::string(buffer.data(), result.ptr);
 }
@@ -107,12 +108,9 @@ ActiveFeatures evaluate_features(const CompanionSettings& settings, std::span<co
     }
     const Look& look = *choice.look;
     result.feature_settings = {
-        saturation_setting(look),
-        vibrance_setting(look),
-        brightness_gamma_setting(look),
-        switch_setting(settings.dark_boost),
-        zoom_setting(settings),
-        switch_setting(settings.crosshair),
+        saturation_setting(look),       vibrance_setting(look),
+        brightness_gamma_setting(look), switch_setting(settings.dark_boost),
+        zoom_setting(settings),         switch_setting(settings.crosshair),
     };
     return result;
 }

@@ -25,19 +25,19 @@ struct Look {
 
 // One entry of the per-game looks: the executable it is for, its name and its look.
 struct GameLook {
-    std::string exe;                  // lower-cased with the full Unicode mapping
-    std::optional<std::string> name;  // none when the entry gives no text
-    Look look;                        // every value none when the entry has no look
+    std::string exe;                 // lower-cased with the full Unicode mapping
+    std::optional<std::string> name; // none when the entry gives no text
+    Look look;                       // every value none when the entry has no look
     bool operator==(const GameLook&) const = default;
 };
 
 // What the checker reads from the settings, each value as the companion program takes it.
 struct CompanionSettings {
-    bool enabled = true;           // false only for the boolean false: then every feature is paused
-    bool auto_switch = true;       // false only for the boolean false: then no game has a look of its own
-    std::vector<GameLook> games;   // in file order: the entries whose "exe" is a text
+    bool enabled = true;         // false only for the boolean false: then every feature is paused
+    bool auto_switch = true;     // false only for the boolean false: then no game has a look of its own
+    std::vector<GameLook> games; // in file order: the entries whose "exe" is a text
     Look default_look;
-    bool dark_boost = false;       // each switch is on only for the boolean true
+    bool dark_boost = false; // each switch is on only for the boolean true
     bool zoom = false;
     std::optional<std::int64_t> zoom_level;
     bool crosshair = false;

@@ -104,7 +104,7 @@ void append_ascii_lower(std::string& out, std::string_view ascii) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string to_lower_full(std::string_view text) {
     if (ascii_run_end(text, 0) == text.size()) {

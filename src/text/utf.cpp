@@ -54,7 +54,7 @@ char16_t* put_utf16(char16_t* dest, char32_t c) {
     return dest;
 }
 
-}  // namespace
+} // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
     std::size_t i = 0;
@@ -143,7 +143,8 @@ std::string displayable(std::string_view text) {
             break;
         }
         const Utf8Step step = decode_utf8(text, i);
-        const bool control = step.valid && (step.code_point < 0x20 || (step.code_point >= 0x7F && step.code_point <= 0x9F));
+        const bool control =
+            step.valid && (step.code_point < 0x20 || (step.code_point >= 0x7F && step.code_point <= 0x9F));
         if (!step.valid || control) {
             append_utf8(out, REPLACEMENT);
         } else {

@@ -59,9 +59,8 @@ inline Utf8Step decode_utf8(std::string_view text, std::size_t pos, bool allow_s
     if (available < 4 || !continuation(bytes[3])) {
         return {0, 3, false};
     }
-    return {((lead & 0x07) << 18) | ((bytes[1] & 0x3Fu) << 12) | ((bytes[2] & 0x3Fu) << 6) |
-                (bytes[3] & 0x3Fu),
-            4, true};
+    return {((lead & 0x07) << 18) | ((bytes[1] & 0x3Fu) << 12) | ((bytes[2] & 0x3Fu) << 6) | (bytes[3] & 0x3Fu), 4,
+            true};
 }
 
 // Appends `c` (at most U+10FFFF) as UTF-8; a surrogate gets its three-byte generalised form.
@@ -72,15 +71,12 @@ inline void append_utf8(std::string& out, char32_t c) {
         const char bytes[] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
         out.append(bytes, 2);
     } else if (c < 0x10000) {
-        const char bytes[] = {static_cast<char>(0xE0 | (c >> 12)),
-                              static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+        const char bytes[] = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
                               static_cast<char>(0x80 | (c & 0x3F))};
         out.append(bytes, 3);
     } else {
-        const char bytes[] = {static_cast<char>(0xF0 | (c >> 18)),
-                              static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-                              static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                              static_cast<char>(0x80 | (c & 0x3F))};
+        const char bytes[] = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                              static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
         out.append(bytes, 4);
     }
 }

@@ -12,16 +12,16 @@
 inline constexpr std::size_t XML_NO_PARENT = static_cast<std::size_t>(-1);
 
 struct XmlAttribute {
-    std::string name;   // as written, prefix included: "uap:DisplayName"
-    std::string value;  // UTF-8, references expanded, literal tab and line feed turned into spaces
+    std::string name;  // as written, prefix included: "uap:DisplayName"
+    std::string value; // UTF-8, references expanded, literal tab and line feed turned into spaces
 };
 
 struct XmlElement {
-    std::string name;                      // as written, prefix included: "uap:VisualElements"
-    std::vector<XmlAttribute> attributes;  // in document order
-    std::string text;                      // UTF-8: its own character data and CDATA, not its children's
-    std::size_t parent;                    // index in XmlDocument::elements; XML_NO_PARENT for the root
-    std::size_t depth;                     // 0 for the root
+    std::string name;                     // as written, prefix included: "uap:VisualElements"
+    std::vector<XmlAttribute> attributes; // in document order
+    std::string text;                     // UTF-8: its own character data and CDATA, not its children's
+    std::size_t parent;                   // index in XmlDocument::elements; XML_NO_PARENT for the root
+    std::size_t depth;                    // 0 for the root
 };
 
 // The elements of a document in document order (each before its children); the root is the

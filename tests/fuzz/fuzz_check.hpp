@@ -12,9 +12,9 @@
 #include <vector>
 
 // Stops the run when `condition` is false: libFuzzer then saves the input as a crash.
-#define FUZZ_CHECK(condition, what)                                                              \
-    do {                                                                                         \
-        if (!(condition)) fuzz_check_failed(what, #condition, __FILE__, __LINE__);               \
+#define FUZZ_CHECK(condition, what)                                                                                    \
+    do {                                                                                                               \
+        if (!(condition)) fuzz_check_failed(what, #condition, __FILE__, __LINE__);                                     \
     } while (false)
 
 [[noreturn]] inline void fuzz_check_failed(const char* what, const char* condition, const char* file, int line) {
@@ -111,8 +111,7 @@ inline std::vector<char32_t> decode_utf16_lossy(std::u16string_view units, std::
 // The characters with the Unicode White_Space property.
 inline bool white_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

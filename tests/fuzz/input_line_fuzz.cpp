@@ -58,8 +58,7 @@ void check_list_number(std::string_view text) {
     FUZZ_CHECK(parse_decimal(decimal) == number, "a number reads the same from its decimal form");
     FUZZ_CHECK(parse_decimal("+" + decimal) == number, "and with a '+' before it");
     FUZZ_CHECK(parse_decimal("0" + decimal) == number, "and with a leading zero");
-    FUZZ_CHECK(!parse_decimal(decimal + " ") && !parse_decimal("-" + decimal) &&
-                   !parse_decimal("++" + decimal),
+    FUZZ_CHECK(!parse_decimal(decimal + " ") && !parse_decimal("-" + decimal) && !parse_decimal("++" + decimal),
                "a number with a space after it, a minus sign or two plus signs is none");
 }
 

@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::array<std::uint32_t, 6> SKIP_APP_IDS = {228980, 1070560, 1391110, 1628350, 1493710, 431960};
 constexpr std::array<std::string_view, 8> SKIP_WORDS = {
-    "redistributable", "steamworks", "steam linux runtime", "proton",
-    "dedicated server", " sdk", "soundtrack", "steamvr",
+    "redistributable",  "steamworks", "steam linux runtime", "proton",
+    "dedicated server", " sdk",       "soundtrack",          "steamvr",
 };
 
 // The pair of one line: a quote closes the open token or opens one; inside quotes a '\' takes

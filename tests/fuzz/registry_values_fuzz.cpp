@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::optional<std::uint32_t> number = decode_u32_value(type, bytes);
-    FUZZ_CHECK(number.has_value() == (bytes.size() == 4 && (type == REG_TYPE_DWORD || type == REG_TYPE_DWORD_BIG_ENDIAN)),
+    FUZZ_CHECK(number.has_value() ==
+                   (bytes.size() == 4 && (type == REG_TYPE_DWORD || type == REG_TYPE_DWORD_BIG_ENDIAN)),
                "a number comes only from a four-byte REG_DWORD or REG_DWORD_BIG_ENDIAN");
     FUZZ_CHECK(number == expected_number(type, bytes), "the number is read in the type's byte order");
 
@@ -75,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::optional<OpenKey> key =
             open_key(RegistryRoot{registry, HKEY_CURRENT_USER_ROOT}, "Software\\Fuzz", RegistryView::Default);
         FUZZ_CHECK(key.has_value(), "the key opens");
-        FUZZ_CHECK(read_string_value(*key, "Value") == text, "reading the text gives the decoded text, whatever its size");
+        FUZZ_CHECK(read_string_value(*key, "Value") == text,
+                   "reading the text gives the decoded text, whatever its size");
         FUZZ_CHECK(read_u32_value(*key, "Value") == number, "reading the number gives the decoded number");
         FUZZ_CHECK(!read_string_value(*key, "Missing") && !read_u32_value(*key, "Missing"), "a missing value fails");
         close_key(*key);

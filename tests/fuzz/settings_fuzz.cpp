@@ -47,8 +47,7 @@ bool same_tree(const JsonValue& a, const JsonValue& b) {
             if (!same_tree(a[i], b[i])) return false;
         }
         return true;
-    default:
-        return a == b;
+    default: return a == b;
     }
 }
 
@@ -96,19 +95,22 @@ std::vector<NumberForm> literal_forms(std::string_view text) {
         } else if (literal[0] == '-') {
             // 9223372036854775808 is the largest magnitude a signed 64-bit integer holds.
             forms.push_back(ref::parse_decimal(literal.substr(1), "9223372036854775808") ? NumberForm::Signed
-                                                                                          : NumberForm::Double);
+                                                                                         : NumberForm::Double);
         } else {
             forms.push_back(ref::parse_decimal(literal, "18446744073709551615") ? NumberForm::Unsigned
-                                                                                 : NumberForm::Double);
+                                                                                : NumberForm::Double);
         }
     }
     return forms;
 }
 
 void tree_forms(const JsonValue& value, std::vector<NumberForm>& forms) {
-    if (value.is_number_unsigned()) forms.push_back(NumberForm::Unsigned);
-    else if (value.is_number_integer()) forms.push_back(NumberForm::Signed);
-    else if (value.is_number_float()) forms.push_back(NumberForm::Double);
+    if (value.is_number_unsigned())
+        forms.push_back(NumberForm::Unsigned);
+    else if (value.is_number_integer())
+        forms.push_back(NumberForm::Signed);
+    else if (value.is_number_float())
+        forms.push_back(NumberForm::Double);
     else if (value.is_array()) {
         for (const JsonValue& element : value) tree_forms(element, forms);
     }
@@ -259,16 +261,11 @@ bool is_tone_list(std::string_view text) {
 bool allowed_form(std::size_t feature, std::string_view text) {
     if (text == "Off (paused)") return true;
     switch (feature) {
-    case 0:
-        return text == "100% (normal)" || (is_percent(text) && text != "100%");
-    case 1:
-        return text == "Off" || is_percent(text);
-    case 2:
-        return text == "Off" || is_tone_list(text);
-    case 4:
-        return text == "Off" || (take(text, "On, ") && take_fixed(text, 1) && text == "x");
-    default:
-        return text == "Off" || text == "On";
+    case 0: return text == "100% (normal)" || (is_percent(text) && text != "100%");
+    case 1: return text == "Off" || is_percent(text);
+    case 2: return text == "Off" || is_tone_list(text);
+    case 4: return text == "Off" || (take(text, "On, ") && take_fixed(text, 1) && text == "x");
+    default: return text == "Off" || text == "On";
     }
 }
 

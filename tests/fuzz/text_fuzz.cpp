@@ -106,7 +106,8 @@ void check_utf16(std::u16string_view units) {
     std::size_t unpaired = 0;
     const std::vector<char32_t> scalars = ref::decode_utf16_lossy(units, &unpaired);
     const std::string lossy = utf16_to_utf8_lossy(units);
-    FUZZ_CHECK(lossy == ref::encode_utf8(scalars), "lossy conversion gives the scalars, U+FFFD for unpaired surrogates");
+    FUZZ_CHECK(lossy == ref::encode_utf8(scalars),
+               "lossy conversion gives the scalars, U+FFFD for unpaired surrogates");
     FUZZ_CHECK(ref::valid_utf8(lossy), "lossy conversion always gives valid UTF-8");
     const std::optional<std::string> strict = utf16_to_utf8_strict(units);
     FUZZ_CHECK(strict.has_value() == (unpaired == 0), "strict conversion fails exactly on an unpaired surrogate");

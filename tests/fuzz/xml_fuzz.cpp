@@ -8,10 +8,10 @@
 // Written back out as XML by a small writer here, it reads back as the same tree, in UTF-8,
 // UTF-16LE and UTF-16BE. Written with tabs, line ends and '>' as they are instead of as
 // references, it is refused exactly when a text holds "]]>", and otherwise reads back with
-// its line ends as LF and, in values, tabs and line ends as spaces. Text that is UTF-8 without a mark reads the same with a UTF-8,
-// UTF-16LE or UTF-16BE mark in front, the characters re-encoded, and with its line feeds
-// written as CR LF or CR when it holds no CR. Comments and instructions may follow the root;
-// another element, text or a document type declaration may not.
+// its line ends as LF and, in values, tabs and line ends as spaces. Text that is UTF-8 without a mark reads the same
+// with a UTF-8, UTF-16LE or UTF-16BE mark in front, the characters re-encoded, and with its line feeds written as CR LF
+// or CR when it holds no CR. Comments and instructions may follow the root; another element, text or a document type
+// declaration may not.
 #include <string>
 #include <vector>
 
@@ -31,8 +31,8 @@ struct Range {
 };
 
 constexpr Range NAME_START[] = {
-    {':', ':'},       {'A', 'Z'},       {'_', '_'},       {'a', 'z'},       {0xC0, 0xD6},     {0xD8, 0xF6},
-    {0xF8, 0x2FF},    {0x370, 0x37D},   {0x37F, 0x1FFF},  {0x200C, 0x200D}, {0x2070, 0x218F}, {0x2C00, 0x2FEF},
+    {':', ':'},       {'A', 'Z'},       {'_', '_'},       {'a', 'z'},         {0xC0, 0xD6},     {0xD8, 0xF6},
+    {0xF8, 0x2FF},    {0x370, 0x37D},   {0x37F, 0x1FFF},  {0x200C, 0x200D},   {0x2070, 0x218F}, {0x2C00, 0x2FEF},
     {0x3001, 0xD7FF}, {0xF900, 0xFDCF}, {0xFDF0, 0xFFFD}, {0x10000, 0xEFFFF},
 };
 constexpr Range NAME_MORE[] = {{'-', '.'}, {'0', '9'}, {0xB7, 0xB7}, {0x300, 0x36F}, {0x203F, 0x2040}};
@@ -74,7 +74,7 @@ std::string escaped(std::string_view text, bool in_attribute, Writing writing) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
-        case '>': out += raw ? ">" : "&gt;"; break;  // written out, "]]>" in a text is refused
+        case '>': out += raw ? ">" : "&gt;"; break; // written out, "]]>" in a text is refused
         case '"': out += in_attribute ? "&quot;" : "\""; break;
         case '\r': out += raw ? "\r" : "&#13;"; break;
         case '\n': out += in_attribute && !raw ? "&#10;" : "\n"; break;

@@ -39,15 +39,15 @@ TEST(ReadInputLine, TrimsWhiteSpaceAndRefusesWhatIsNoText) {
     const Case cases[] = {
         {"3\n", "3"},
         {"  3 \r\n", "3"},
-        {"\t+3\xe3\x80\x80\n", "+3"},              // U+3000 ideographic space
-        {"\xc2\xa0q\xc2\x85\n", "q"},                // U+00A0 and U+0085
-        {"3 4\n", "3 4"},                            // inner space stays
+        {"\t+3\xe3\x80\x80\n", "+3"}, // U+3000 ideographic space
+        {"\xc2\xa0q\xc2\x85\n", "q"}, // U+00A0 and U+0085
+        {"3 4\n", "3 4"},             // inner space stays
         {"\n", ""},
         {"   \n", ""},
-        {"last", "last"},                            // end of input without a line feed
+        {"last", "last"}, // end of input without a line feed
         {std::string("a\0b\n", 4), std::string("a\0b", 3)},
-        {"\xff\n", std::nullopt},                    // not UTF-8
-        {"\xed\xa0\x80\n", std::nullopt},            // a lone surrogate from the console
+        {"\xff\n", std::nullopt},         // not UTF-8
+        {"\xed\xa0\x80\n", std::nullopt}, // a lone surrogate from the console
         {std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -71,8 +71,8 @@ TEST(InteractiveLoop, PicksReportsAndQuits) {
 
 TEST(InteractiveLoop, AnswersBadPicksWithTheMessageOnce) {
     std::vector<GameEntry> entries = three_games();
-    const std::vector<std::string> bad = {"0\n", "4\n", "-3\n", "3.0\n", "3 4\n", "+\n", "quit\n", "qq\n",
-                                          "99999999999999999999\n"};
+    const std::vector<std::string> bad = {
+        "0\n", "4\n", "-3\n", "3.0\n", "3 4\n", "+\n", "quit\n", "qq\n", "99999999999999999999\n"};
     for (const std::string& line : bad) {
         SCOPED_TRACE(line);
         FakeMachine machine;
@@ -113,7 +113,8 @@ TEST(InteractiveLoop, FlushesBeforeEveryRead) {
     const std::string& text = machine.output.text;
     std::size_t first_prompt = text.find(PROMPT) + PROMPT.size();
     EXPECT_EQ(machine.output.flushes[0], first_prompt);
-    std::size_t back = text.find("Press Enter to go back." T_RESET) + std::string("Press Enter to go back." T_RESET).size();
+    std::size_t back =
+        text.find("Press Enter to go back." T_RESET) + std::string("Press Enter to go back." T_RESET).size();
     EXPECT_EQ(machine.output.flushes[1], back);
     EXPECT_EQ(machine.output.flushes[2], text.size());
 }

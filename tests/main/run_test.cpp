@@ -35,7 +35,7 @@ TEST(RunMode, ChoosesTheModeFromTheArguments) {
         {{"checker.exe", "--list"}, list.text},
         {{"checker.exe", "--game", "2", "--list"}, list.text},
         {{"checker.exe", "--list", "--game", "2"}, list.text},
-        {{"--list"}, list.text},  // the program path is searched too
+        {{"--list"}, list.text}, // the program path is searched too
         {{"checker.exe", "--game", "3"}, report(2)},
         {{"checker.exe", "--game", "+3"}, report(2)},
         {{"checker.exe", "--game", "03"}, report(2)},
@@ -88,14 +88,13 @@ TEST(RunProgram, EmojiFromTheEnvironmentOrTheOptionAndSettingsFromAppData) {
         if (c.settings_file) {
             machine.files.add_file("C:\\Users\\p\\AppData\\Roaming\\Duskmere Saturation\\config.json", "{}\n");
         }
-        machine.registry.set_string(FakeRegistry::Tree::Machine32, "SOFTWARE\\GOG.com\\Games\\1", "gameName",
-                                    "Gamma");
+        machine.registry.set_string(FakeRegistry::Tree::Machine32, "SOFTWARE\\GOG.com\\Games\\1", "gameName", "Gamma");
 
         EXPECT_EQ(run_program(machine.platform, c.arguments), 0);
 
-        std::vector<GameEntry> expected_entries = build_game_list(
-            {{"Gamma", std::nullopt, SOURCE_GOG}},
-            c.settings_file ? std::optional<CompanionSettings>(CompanionSettings{}) : std::nullopt);
+        std::vector<GameEntry> expected_entries =
+            build_game_list({{"Gamma", std::nullopt, SOURCE_GOG}},
+                            c.settings_file ? std::optional<CompanionSettings>(CompanionSettings{}) : std::nullopt);
         StringOutput expected;
         if (c.list) {
             ASSERT_TRUE(show_game_list(expected, expected_entries));

@@ -16,12 +16,11 @@ namespace {
 // `text` as UTF-16, by the system's own conversion.
 std::wstring wide_of(std::string_view text) {
     if (text.empty()) return {};
-    int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                                   nullptr, 0);
+    int size =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
     EXPECT_GT(size, 0) << "not UTF-8: " << text;
     std::wstring units(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), units.data(),
-                        size);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), units.data(), size);
     return units;
 }
 
@@ -78,8 +77,8 @@ public:
         data.insert(data.end(), {0xFF, 0xFF, 0xFF, 0xFF});
         HKEY key = create(tree, wide_of(path));
         if (key == nullptr) return;
-        LSTATUS status = RegSetValueExW(key, wide_of(name).c_str(), 0, type, data.data(),
-                                        static_cast<DWORD>(bytes.size()));
+        LSTATUS status =
+            RegSetValueExW(key, wide_of(name).c_str(), 0, type, data.data(), static_cast<DWORD>(bytes.size()));
         RegCloseKey(key);
         ASSERT_EQ(status, ERROR_SUCCESS) << name;
     }

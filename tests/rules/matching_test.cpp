@@ -97,7 +97,7 @@ TEST(Matching, IsKnownGame) {
         bool known;
     };
     const Case cases[] = {
-        {"Roblox Player", true}, {"Text Editor 7", false}, {"Rust", true},
+        {"Roblox Player", true}, {"Text Editor 7", false},    {"Rust", true},
         {"Rustic Farm", false},  {"League of Legends", true}, {"", false},
     };
     for (const Case& c : cases) {

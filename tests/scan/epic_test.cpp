@@ -49,9 +49,8 @@ TEST(EpicGames, ReadsOnlyItemFilesInListingOrder) {
         EXPECT_EQ(game.source, "Epic Games");
         EXPECT_FALSE(game.steam_app_id.has_value());
     }
-    EXPECT_EQ(machine.files.reads,
-              (std::vector<std::string>{MANIFESTS + "\\first.item", MANIFESTS + "\\Second.ITEM",
-                                        MANIFESTS + "\\third.iTeM", MANIFESTS + "\\..item"}));
+    EXPECT_EQ(machine.files.reads, (std::vector<std::string>{MANIFESTS + "\\first.item", MANIFESTS + "\\Second.ITEM",
+                                                             MANIFESTS + "\\third.iTeM", MANIFESTS + "\\..item"}));
 }
 
 TEST(EpicGames, UnreadableOrBrokenManifestSkipsOnlyThatFile) {
@@ -119,7 +118,8 @@ TEST(EpicGames, ManifestAcceptance) {
         {R"({"AppCategories": ["games"], "DisplayName": null})", std::nullopt},
         {R"({"AppCategories": ["games"], "displayname": "G"})", std::nullopt},
         {R"({"AppCategories": ["games"], "DisplayName": ""})", ""},
-        {R"({"AppCategories": ["games"], "DisplayName": "  \u00dcber Spiel: \"2\" "})", "  \xc3\x9c" "ber Spiel: \"2\" "},
+        {R"({"AppCategories": ["games"], "DisplayName": "  \u00dcber Spiel: \"2\" "})", "  \xc3\x9c"
+                                                                                        "ber Spiel: \"2\" "},
         // One JSON object and nothing but white space around it.
         {" \r\n\t{\"AppCategories\": [\"games\"], \"DisplayName\": \"G\"} \n", "G"},
         {R"({"AppCategories": ["games"], "DisplayName": "G"} x)", std::nullopt},

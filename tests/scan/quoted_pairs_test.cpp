@@ -46,7 +46,9 @@ TEST(QuotedPairs, Lines) {
          "\"AppState\"\n{\n\t\"appid\"\t\"1\"\n\t\"UserConfig\"\n\t{\n\t\t\"language\"\t\"english\"\n\t}\n"
          "\t\"name\"\t\"X\"\n}\n",
          {{"appid", "1"}, {"language", "english"}, {"name", "X"}}},
-        {"NUL bytes are bytes like any other", std::string("\"a\0\" \0 \"\0\"", 10), {{std::string("a\0", 2), std::string(1, '\0')}}},
+        {"NUL bytes are bytes like any other",
+         std::string("\"a\0\" \0 \"\0\"", 10),
+         {{std::string("a\0", 2), std::string(1, '\0')}}},
         {"non-ASCII kept", "\"name\" \"Caf\xC3\xA9 \xE2\x98\xBE\"", {{"name", "Caf\xC3\xA9 \xE2\x98\xBE"}}},
     };
     for (const Case& c : cases) {

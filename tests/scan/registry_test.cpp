@@ -47,12 +47,9 @@ public:
 private:
     static Tree tree_of(CaseTree tree) {
         switch (tree) {
-        case CaseTree::CurrentUser:
-            return Tree::CurrentUser;
-        case CaseTree::Machine64:
-            return Tree::Machine64;
-        case CaseTree::Machine32:
-            return Tree::Machine32;
+        case CaseTree::CurrentUser: return Tree::CurrentUser;
+        case CaseTree::Machine64: return Tree::Machine64;
+        case CaseTree::Machine32: return Tree::Machine32;
         }
         return Tree::CurrentUser;
     }

@@ -78,12 +78,13 @@ TEST(RiotGames, EveryEntryInListingOrderDuplicatesKept) {
     EXPECT_EQ(names, (std::vector<std::string>{"VALORANT", "League of Legends", "VALORANT"}));
     EXPECT_TRUE(machine.files.reads.empty());
     // Only an entry of a known product has its settings file looked for, inside that entry.
-    EXPECT_EQ(machine.files.existence_checks,
-              (std::vector<std::string>{METADATA + "\\valorant.live\\valorant.live.product_settings.yaml",
-                                        METADATA + "\\bacon.live\\bacon.live.product_settings.yaml",
-                                        METADATA + "\\league_of_legends.live\\league_of_legends.live.product_settings.yaml",
-                                        METADATA + "\\valorant.pbe\\valorant.pbe.product_settings.yaml",
-                                        METADATA + "\\lion.live\\lion.live.product_settings.yaml"}));
+    EXPECT_EQ(
+        machine.files.existence_checks,
+        (std::vector<std::string>{METADATA + "\\valorant.live\\valorant.live.product_settings.yaml",
+                                  METADATA + "\\bacon.live\\bacon.live.product_settings.yaml",
+                                  METADATA + "\\league_of_legends.live\\league_of_legends.live.product_settings.yaml",
+                                  METADATA + "\\valorant.pbe\\valorant.pbe.product_settings.yaml",
+                                  METADATA + "\\lion.live\\lion.live.product_settings.yaml"}));
 }
 
 TEST(RiotGames, FolderUnderProgramDataOrItsDefault) {

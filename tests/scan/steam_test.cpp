@@ -69,7 +69,8 @@ TEST(SteamManifest, PairsItRelieson) {
     };
     const Case cases[] = {
         {"keys in any case", "\"AppID\" \"10\"\n\"NAME\" \"Counter-Strike\"", 10, "Counter-Strike"},
-        {"appid only in a nested section", "\"AppState\"\n{\n\"x\"\n{\n\"appid\" \"20\"\n}\n\"name\" \"N\"\n}", 20, "N"},
+        {"appid only in a nested section", "\"AppState\"\n{\n\"x\"\n{\n\"appid\" \"20\"\n}\n\"name\" \"N\"\n}", 20,
+         "N"},
         {"first appid wins", "\"appid\" \"30\"\n\"appid\" \"31\"\n\"name\" \"N\"", 30, "N"},
         {"first appid invalid skips", "\"appid\" \"x\"\n\"appid\" \"31\"\n\"name\" \"N\"", std::nullopt, ""},
         {"first name wins", "\"name\" \"First\"\n\"appid\" \"30\"\n\"name\" \"Second\"", 30, "First"},
@@ -118,8 +119,8 @@ TEST(SteamManifest, SkipRules) {
         {"10", "SteamVR", false},
         {"11", "steamvr home", false},
         {"12", "Steamwor\xE2\x84\xAAs", false}, // KELVIN SIGN lowers to k
-        {"13", "SDK Tools", true},             // no space before SDK
-        {"14", "Dedicated  Server", true},     // two spaces
+        {"13", "SDK Tools", true},              // no space before SDK
+        {"14", "Dedicated  Server", true},      // two spaces
         {"15", "Sound Track", true},
         {"16", "Counter-Strike 2", true},
     };
@@ -256,8 +257,11 @@ TEST(SteamSource, RegistryEntriesMissing) {
     const Case cases[] = {
         {"no Steam key", [](FakeRegistry&) {}},
         {"key without SteamPath",
-         [](FakeRegistry& r) { r.set_string(Tree::CurrentUser, "Software\\Valve\\Steam", "InstallPath", "C:\\Steam"); }},
-        {"SteamPath a number", [](FakeRegistry& r) { r.set_dword(Tree::CurrentUser, "Software\\Valve\\Steam", "SteamPath", 1); }},
+         [](FakeRegistry& r) {
+             r.set_string(Tree::CurrentUser, "Software\\Valve\\Steam", "InstallPath", "C:\\Steam");
+         }},
+        {"SteamPath a number",
+         [](FakeRegistry& r) { r.set_dword(Tree::CurrentUser, "Software\\Valve\\Steam", "SteamPath", 1); }},
         {"key in HKLM only",
          [](FakeRegistry& r) { r.set_string(Tree::Machine64, "Software\\Valve\\Steam", "SteamPath", "C:\\Steam"); }},
         {"key denied",

@@ -93,7 +93,8 @@ TEST(UbisoftGames, SkipsOnlyTheSubkeysThatFail) {
     EXPECT_EQ(names_of(scan_ubisoft(machine)), (std::vector<std::string>{"Alpha", "Delta"}));
     // The subkeys are opened in the 32-bit view too.
     ASSERT_EQ(machine.registry.open_access.size(), 6u);
-    for (std::uint32_t access : machine.registry.open_access) EXPECT_EQ(access, REG_ACCESS_READ | REG_ACCESS_WOW64_32KEY);
+    for (std::uint32_t access : machine.registry.open_access)
+        EXPECT_EQ(access, REG_ACCESS_READ | REG_ACCESS_WOW64_32KEY);
     EXPECT_EQ(machine.registry.open_handles(), 0);
 }
 
@@ -143,7 +144,8 @@ TEST(GogGames, SkipsOnlyTheSubkeysThatFailAndLooksAtNoFolder) {
     EXPECT_EQ(names_of(scan_gog(machine)), (std::vector<std::string>{"Alpha", "Gamma", ""}));
     EXPECT_TRUE(machine.files.existence_checks.empty());
     ASSERT_EQ(machine.registry.open_access.size(), 6u);
-    for (std::uint32_t access : machine.registry.open_access) EXPECT_EQ(access, REG_ACCESS_READ | REG_ACCESS_WOW64_32KEY);
+    for (std::uint32_t access : machine.registry.open_access)
+        EXPECT_EQ(access, REG_ACCESS_READ | REG_ACCESS_WOW64_32KEY);
     EXPECT_EQ(machine.registry.open_handles(), 0);
 }
 

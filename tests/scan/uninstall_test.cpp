@@ -26,12 +26,10 @@ RawValue sz(std::string_view ascii) {
     for (char c : ascii) bytes += std::string{c, '\0'};
     return {REG_TYPE_SZ, bytes + std::string(2, '\0')};
 }
-RawValue dword(std::uint32_t v) {
-    return {REG_TYPE_DWORD, std::string{static_cast<char>(v), '\0', '\0', '\0'}};
-}
+RawValue dword(std::uint32_t v) { return {REG_TYPE_DWORD, std::string{static_cast<char>(v), '\0', '\0', '\0'}}; }
 
-void add_program(FakeMachine& machine, Tree tree, const std::string& subkey, const std::optional<RawValue>& display_name,
-                 const std::optional<RawValue>& publisher = std::nullopt,
+void add_program(FakeMachine& machine, Tree tree, const std::string& subkey,
+                 const std::optional<RawValue>& display_name, const std::optional<RawValue>& publisher = std::nullopt,
                  const std::optional<RawValue>& system_component = std::nullopt) {
     const std::string key = UNINSTALL_KEY + "\\" + subkey;
     machine.registry.add_key(tree, key);

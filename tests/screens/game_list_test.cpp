@@ -32,8 +32,16 @@ TEST(GameList, SortsByFullLowerCaseFormKeepingDiscoveryOrderForTies) {
     // Digits before letters, case ignored, a prefix before the longer name, non-ASCII after
     // every ASCII letter; "ΟΔΟΣ" lower-cases to "οδος" with a final sigma, so it ties with
     // the name written that way and keeps its place before it.
-    std::vector<std::string> expected = {"7 Days to Die", "Alph", "Alpha", "alpha", "ALPHA", "beta", "zeta", "Zulu",
-                                         "\xc3\x84rger", "\xce\x9f\xce\x94\xce\x9f\xce\xa3",
+    std::vector<std::string> expected = {"7 Days to Die",
+                                         "Alph",
+                                         "Alpha",
+                                         "alpha",
+                                         "ALPHA",
+                                         "beta",
+                                         "zeta",
+                                         "Zulu",
+                                         "\xc3\x84rger",
+                                         "\xce\x9f\xce\x94\xce\x9f\xce\xa3",
                                          "\xce\xbf\xce\xb4\xce\xbf\xcf\x82"};
     EXPECT_EQ(names_of(entries), expected);
 }
@@ -121,8 +129,9 @@ TEST(GameListScreen, DrawsNumberedRowsAndHints) {
 
     StringOutput with_settings;
     ASSERT_TRUE(show_game_list(with_settings, with_settings_found));
-    EXPECT_EQ(with_settings.text,
-              T_BANNER + rows + "\n" + "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET "\n");
+    EXPECT_EQ(with_settings.text, T_BANNER + rows + "\n" +
+                                      "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET
+                                      "\n");
 }
 
 TEST(GameListScreen, EmptyListHasNoHints) {

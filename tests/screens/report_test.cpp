@@ -38,12 +38,10 @@ static_assert(sizeof(P_SATURATION) == 28 && sizeof(P_VIBRANCE) == 28 && sizeof(P
 #define GENERAL_GAMMA_NOTE NOTE("Fine for the look. Using it to see in the dark may count as an unfair advantage.")
 #define GENERAL_DARK_BOOST_NOTE NOTE("Lighting up dark spots is often seen as an unfair advantage. Check the rules.")
 #define GENERAL_ZOOM_NOTE NOTE("Zooming past the game's own scopes is often seen as an unfair advantage.")
-#define GENERAL_CROSSHAIR_NOTE \
-    NOTE("An overlay, not inside the game. Not clearly allowed or banned. Check the rules.")
+#define GENERAL_CROSSHAIR_NOTE NOTE("An overlay, not inside the game. Not clearly allowed or banned. Check the rules.")
 
 #define NO_RECORD_LINE "  " T_GREY "No rules on file for this game, so these are the general rules." T_RESET "\n"
-#define TEXT_LEGEND \
-    "  " L_OK " low risk   " L_CHECK " check the game's rules   " L_NO " the game's rules say no\n"
+#define TEXT_LEGEND "  " L_OK " low risk   " L_CHECK " check the game's rules   " L_NO " the game's rules say no\n"
 #define GUIDE_LINE "  " T_GREY "A guide from what each game says publicly, not a promise." T_RESET "\n"
 
 const GameRules* record_named(std::string_view name) {
@@ -77,6 +75,9 @@ std::string render(const GameEntry& entry, bool use_emoji) {
     return out.text;
 }
 
+// The expected screens below are written a line of the screen to a line of code; the
+// formatter would run the lines together.
+// clang-format off
 // Rust with Dark Boost and Zoom on, through its own look.
 GameEntry rust_entry() {
     return make_entry("Rust", "Steam", record_named("Rust"),
@@ -218,6 +219,8 @@ TEST(Report, ControlCharactersInNamesAreShownAsReplacementCharacters) {
               GUIDE_LINE);
 }
 
+// clang-format on
+
 TEST(Report, StopsAtTheFirstFailedWrite) {
     // Every line is one write, so after a failure at write k exactly the first k-1 lines are out.
     std::vector<std::string> lines;
@@ -265,7 +268,10 @@ TEST(Report, PadFeatureNameCountsCharacters) {
         {"Bright night (Dark Boost)", P_DARK_BOOST},
         {"", "                           "},
         // Five bytes, four characters.
-        {"\xc3\x9c" "ber", "\xc3\x9c" "ber                       "},
+        {"\xc3\x9c"
+         "ber",
+         "\xc3\x9c"
+         "ber                       "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

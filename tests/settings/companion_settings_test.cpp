@@ -130,7 +130,7 @@ void print_value(const std::optional<std::int64_t>& value, std::ostream* os) {
 
 void print_look(const Look& look, std::ostream* os) {
     for (const std::optional<std::int64_t>* value : {&look.saturation, &look.vibrance, &look.gamma, &look.brightness,
-                                                      &look.shadows, &look.blacks, &look.highlights, &look.whites}) {
+                                                     &look.shadows, &look.blacks, &look.highlights, &look.whites}) {
         print_value(*value, os);
         *os << " ";
     }

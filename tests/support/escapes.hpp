@@ -14,4 +14,8 @@
 #define T_CLEAR "\x1b[2J\x1b[3J\x1b[H"
 
 // The three lines that begin every screen: empty, the title (U+263E, two spaces, the name), empty.
-#define T_BANNER "\n" "  " T_LILAC T_BOLD "\xe2\x98\xbe" "  DUSKMERE GAME CHECKER" T_RESET "\n" "\n"
+#define T_BANNER                                                                                                       \
+    "\n"                                                                                                               \
+    "  " T_LILAC T_BOLD "\xe2\x98\xbe"                                                                                 \
+    "  DUSKMERE GAME CHECKER" T_RESET "\n"                                                                             \
+    "\n"

@@ -59,7 +59,8 @@ std::vector<std::u16string> split(std::u16string_view path) {
     std::size_t start = 0;
     for (;;) {
         std::size_t cut = path.find(u'\\', start);
-        parts.emplace_back(path.substr(start, cut == std::u16string_view::npos ? std::u16string_view::npos : cut - start));
+        parts.emplace_back(
+            path.substr(start, cut == std::u16string_view::npos ? std::u16string_view::npos : cut - start));
         if (cut == std::u16string_view::npos) break;
         start = cut + 1;
     }
@@ -73,12 +74,9 @@ FakeRegistry::~FakeRegistry() = default;
 
 FakeRegistry::Node& FakeRegistry::root_of(Tree tree) {
     switch (tree) {
-    case Tree::CurrentUser:
-        return current_user_;
-    case Tree::Machine64:
-        return machine64_;
-    case Tree::Machine32:
-        return machine32_;
+    case Tree::CurrentUser: return current_user_;
+    case Tree::Machine64: return machine64_;
+    case Tree::Machine32: return machine32_;
     }
     return current_user_;
 }

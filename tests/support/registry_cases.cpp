@@ -104,7 +104,7 @@ std::pair<std::string, std::string> long_text(std::size_t length, bool terminate
 // has a buffer of 512 bytes; a larger value takes a second one.
 void value_cases(RegistryCaseWriter& writer) {
     struct Case {
-        std::string name; // the value's name, which also says what the row is about
+        std::string name;                  // the value's name, which also says what the row is about
         std::optional<std::uint32_t> type; // none: no such value
         std::string bytes;
         std::optional<std::string> text;
@@ -130,7 +130,12 @@ void value_cases(RegistryCaseWriter& writer) {
         {"odd byte after the terminator", REG_TYPE_SZ, utf16le(u"ab\0"s) + "x", "ab", no_number},
         // Text: UTF-16 to UTF-8
         {"non-ASCII and a pair", REG_TYPE_SZ, utf16le(u"\u00DC\U0001F3AE\0"s), "\xC3\x9C\xF0\x9F\x8E\xAE", no_number},
-        {"unpaired surrogate", REG_TYPE_SZ, utf16le(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b", no_number},
+        {"unpaired surrogate", REG_TYPE_SZ,
+         utf16le(u"a\xD800"
+                 u"b"),
+         "a\xEF\xBF\xBD"
+         "b",
+         no_number},
         {"lone low surrogate at the end", REG_TYPE_SZ, utf16le(u"a\xDC00\0"s), "a\xEF\xBF\xBD", no_number},
         {"Nom \xC3\xA9 \xE2\x98\xBE", REG_TYPE_SZ, utf16le(u"Valeur \u00C4 \U0001F3AE\0"s),
          "Valeur \xC3\x84 \xF0\x9F\x8E\xAE", no_number},
@@ -229,7 +234,13 @@ void key_cases(RegistryCaseWriter& writer) {
     const std::vector<std::string> no_subkeys;
     const Case cases[] = {
         // Present and missing keys
-        {false, Root, "", RegistryView::Default, READ, true, none,
+        {false,
+         Root,
+         "",
+         RegistryView::Default,
+         READ,
+         true,
+         none,
          {"Jeux \xC3\xA9 \xE2\x98\xBE", "present", "Vendor", "\xF0\x9F\x8E\xAE Spiel"}},
         {false, Root, "present", RegistryView::Default, READ, true, "present", {"Child"}},
         {false, Root, "PRESENT", RegistryView::Default, READ, true, "present", {"Child"}},
@@ -301,12 +312,12 @@ void subkey_order_cases(RegistryCaseWriter& writer) {
     writer.add_key_utf16(user, "list", u"Bad\xD800");
     if (!fixture_written()) return;
 
-    const std::vector<std::string> expected = {"Alpha", "beta",  "Bravo",   "bravo2",          "Charlie",
+    const std::vector<std::string> expected = {"Alpha", "beta",  "Bravo",   "bravo2",           "Charlie",
                                                "delta", "GAMMA", "gamma_2", "\xC3\x89t\xC3\xA9"};
     WatchedRegistry registry(writer.api());
     {
-        auto list = open_key(RegistryRoot{registry, HKEY_CURRENT_USER_ROOT},
-                             below(writer.base(user), "list"), RegistryView::Default);
+        auto list = open_key(RegistryRoot{registry, HKEY_CURRENT_USER_ROOT}, below(writer.base(user), "list"),
+                             RegistryView::Default);
         ASSERT_TRUE(list.has_value());
         std::vector<std::string> names = all_names(*list);
         EXPECT_EQ(names, expected);

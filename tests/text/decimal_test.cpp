@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::uint64_t LIST_MAX = UINT64_MAX; // list numbers
+constexpr std::uint64_t LIST_MAX = UINT64_MAX;   // list numbers
 constexpr std::uint64_t APP_ID_MAX = UINT32_MAX; // Steam app ids
 
 TEST(Decimal, OptionalPlusThenDigitsUpToTheLimit) {

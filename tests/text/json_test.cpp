@@ -29,8 +29,12 @@ TEST(JsonParse, AcceptsExactlyOneRfc8259Document) {
         {"\xC2\xA0{}", false},
         // Raw control characters must be escaped inside strings; DEL need not be.
         {"\"a\tb\"", false},
-        {"\"a\x1F" "b\"", false},
-        {"\"a\x7F" "b\"", true},
+        {"\"a\x1F"
+         "b\"",
+         false},
+        {"\"a\x7F"
+         "b\"",
+         true},
         {"\"\\u0000\"", true},
         // Number grammar.
         {"+1", false},
@@ -57,7 +61,9 @@ TEST(JsonParse, AcceptsExactlyOneRfc8259Document) {
         {"\"\xFF\"", false},
         {"\"\xE2\x98\xBE\"", true},
         // A byte-order mark is refused also before a bare value.
-        {"\xEF\xBB\xBF" "1", false},
+        {"\xEF\xBB\xBF"
+         "1",
+         false},
         {"true false", false},
         {"TRUE", false},
     };
@@ -162,11 +168,11 @@ TEST(JsonLookup, MemberIsNullWhenNotThere) {
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(integer_value(member(member(*value, "zoom"), "level")), 150);
     const char* absent_paths[][2] = {
-        {"zoom", "enabled"},   // missing member of an object
-        {"missing", "level"},  // member of a missing member
-        {"list", "0"},         // arrays have no members
-        {"text", "x"},         // nor have strings
-        {"case", ""},          // keys are compared case-sensitively
+        {"zoom", "enabled"},  // missing member of an object
+        {"missing", "level"}, // member of a missing member
+        {"list", "0"},        // arrays have no members
+        {"text", "x"},        // nor have strings
+        {"case", ""},         // keys are compared case-sensitively
     };
     for (const auto& path : absent_paths) {
         SCOPED_TRACE(std::string(path[0]) + "." + path[1]);
@@ -182,8 +188,8 @@ TEST(JsonLookup, TrueAndFalseOnlyForBooleans) {
         bool is_false_result;
     };
     const Case cases[] = {
-        {"true", true, false}, {"false", false, true},   {"null", false, false}, {"\"true\"", false, false},
-        {"1", false, false},   {"0", false, false},      {"[]", false, false},   {"{}", false, false},
+        {"true", true, false}, {"false", false, true}, {"null", false, false}, {"\"true\"", false, false},
+        {"1", false, false},   {"0", false, false},    {"[]", false, false},   {"{}", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -26,30 +26,30 @@ TEST(ToLowerFull, AsciiAndSimpleMappings) {
         {"Counter-Strike 2", "counter-strike 2"},
         {"ABCXYZ@[`{ abcxyz", "abcxyz@[`{ abcxyz"},
         {"I", "i"},
-        {"\xC3\x84rger", "\xC3\xA4rger"},                          // U+00C4 -> U+00E4
-        {"\xC3\x80\xC3\x96\xC3\x98\xC3\x9E", "\xC3\xA0\xC3\xB6\xC3\xB8\xC3\xBE"},  // C0 D6 D8 DE
-        {"\xC3\x97\xC3\x9F", "\xC3\x97\xC3\x9F"},                  // U+00D7, U+00DF: no mapping
-        {"\xC4\x80\xC4\x81\xC4\xAE", "\xC4\x81\xC4\x81\xC4\xAF"},  // U+0100, U+0101, U+012E
-        {"\xC5\xB8", "\xC3\xBF"},                                  // U+0178 -> U+00FF
-        {"\xEF\xBC\xA1", "\xEF\xBD\x81"},                          // U+FF21 -> U+FF41
-        {"\xE1\xB2\x90", "\xE1\x83\x90"},                          // Georgian U+1C90 -> U+10D0
-        {"\xE1\x8E\xA0\xE1\x8F\xB0", "\xEA\xAD\xB0\xE1\x8F\xB8"},  // Cherokee U+13A0, U+13F0
-        {"\xEA\xAD\xB0", "\xEA\xAD\xB0"},                          // Cherokee small letter stays
-        {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},                  // Deseret U+10400 -> U+10428
-        {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},  // CJK: no case
+        {"\xC3\x84rger", "\xC3\xA4rger"},                                         // U+00C4 -> U+00E4
+        {"\xC3\x80\xC3\x96\xC3\x98\xC3\x9E", "\xC3\xA0\xC3\xB6\xC3\xB8\xC3\xBE"}, // C0 D6 D8 DE
+        {"\xC3\x97\xC3\x9F", "\xC3\x97\xC3\x9F"},                                 // U+00D7, U+00DF: no mapping
+        {"\xC4\x80\xC4\x81\xC4\xAE", "\xC4\x81\xC4\x81\xC4\xAF"},                 // U+0100, U+0101, U+012E
+        {"\xC5\xB8", "\xC3\xBF"},                                                 // U+0178 -> U+00FF
+        {"\xEF\xBC\xA1", "\xEF\xBD\x81"},                                         // U+FF21 -> U+FF41
+        {"\xE1\xB2\x90", "\xE1\x83\x90"},                                         // Georgian U+1C90 -> U+10D0
+        {"\xE1\x8E\xA0\xE1\x8F\xB0", "\xEA\xAD\xB0\xE1\x8F\xB8"},                 // Cherokee U+13A0, U+13F0
+        {"\xEA\xAD\xB0", "\xEA\xAD\xB0"},                                         // Cherokee small letter stays
+        {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},                                 // Deseret U+10400 -> U+10428
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},                 // CJK: no case
         {"ABCDEFGHIJKLMNOP\xC3\x84QRSTUVWXYZ", "abcdefghijklmnop\xC3\xA4qrstuvwxyz"},
     });
 }
 
 TEST(ToLowerFull, LowerFormWithAnotherLength) {
     expect_lower({
-        {"\xC4\xB0", "i\xCC\x87"},                  // U+0130 -> U+0069 U+0307
+        {"\xC4\xB0", "i\xCC\x87"}, // U+0130 -> U+0069 U+0307
         {"\xC4\xB0stanbul", "i\xCC\x87stanbul"},
-        {"\xC8\xBA", "\xE2\xB1\xA5"},               // U+023A -> U+2C65
-        {"\xE2\x84\xA6", "\xCF\x89"},               // Ohm U+2126 -> U+03C9
-        {"\xE2\x84\xAA", "k"},                      // Kelvin U+212A -> U+006B
-        {"\xE1\xBA\x9E", "\xC3\x9F"},               // U+1E9E -> U+00DF
-        {"\xCF\xB4", "\xCE\xB8"},                   // U+03F4 -> U+03B8
+        {"\xC8\xBA", "\xE2\xB1\xA5"}, // U+023A -> U+2C65
+        {"\xE2\x84\xA6", "\xCF\x89"}, // Ohm U+2126 -> U+03C9
+        {"\xE2\x84\xAA", "k"},        // Kelvin U+212A -> U+006B
+        {"\xE1\xBA\x9E", "\xC3\x9F"}, // U+1E9E -> U+00DF
+        {"\xCF\xB4", "\xCE\xB8"},     // U+03F4 -> U+03B8
         {"x\xE2\x84\xAA\xC8\xBAy", "xk\xE2\xB1\xA5y"},
     });
 }
@@ -94,11 +94,20 @@ TEST(ToLowerFull, FinalSigma) {
 
 TEST(ToLowerFull, IllFormedBytesPassThrough) {
     expect_lower({
-        {"A\xFF" "B", "a\xFF" "b"},
+        {"A\xFF"
+         "B",
+         "a\xFF"
+         "b"},
         {"\xC3", "\xC3"},
-        {"\xC3" "A", "\xC3" "a"},
-        {"\xE2\x84", "\xE2\x84"},                  // truncated Ohm sign
-        {"\xED\xA0\x80" "X", "\xED\xA0\x80" "x"},  // a surrogate's generalised form
+        {"\xC3"
+         "A",
+         "\xC3"
+         "a"},
+        {"\xE2\x84", "\xE2\x84"}, // truncated Ohm sign
+        {"\xED\xA0\x80"
+         "X",
+         "\xED\xA0\x80"
+         "x"}, // a surrogate's generalised form
         {"\xC0\x80\xC3\x84", "\xC0\x80\xC3\xA4"},
     });
 }
@@ -116,14 +125,9 @@ TEST(EqualsAsciiCi, ComparesWithAsciiCaseFolded) {
         bool equal;
     };
     const std::vector<Case> cases = {
-        {"", "", true},
-        {"path", "PATH", true},
-        {"C:\\Games\\Steam", "c:\\games\\STEAM", true},
-        {"abc", "abcd", false},
-        {"abc", "abd", false},
-        {"@", "`", false},  // differ by 32 but are not letters
-        {"[", "{", false},
-        {"\xC3\x84", "\xC3\xA4", false},  // non-ASCII case is not folded
+        {"", "", true},         {"path", "PATH", true},          {"C:\\Games\\Steam", "c:\\games\\STEAM", true},
+        {"abc", "abcd", false}, {"abc", "abd", false},           {"@", "`", false}, // differ by 32 but are not letters
+        {"[", "{", false},      {"\xC3\x84", "\xC3\xA4", false},                    // non-ASCII case is not folded
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a + " | " + c.b);
@@ -132,15 +136,15 @@ TEST(EqualsAsciiCi, ComparesWithAsciiCaseFolded) {
 }
 
 TEST(IsWhiteSpace, ExactlyTheWhiteSpaceProperty) {
-    const char32_t white[] = {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005,
-                              0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+    const char32_t white[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,  0x1680,
+                              0x2000, 0x2005, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
     for (const char32_t c : white) {
         SCOPED_TRACE(static_cast<unsigned>(c));
         EXPECT_TRUE(is_white_space(c));
     }
     // Neighbours of the ranges, and characters often taken for spaces that are not White_Space.
-    const char32_t other[] = {0x00, 0x08, 0x0E, 0x1C, 0x1F, 0x21, 0x84, 0x86, 0x9F, 0xA1,
-                              0x167F, 0x1681, 0x180E, 0x1FFF, 0x200B, 0x2027, 0x202A, 0x202E,
+    const char32_t other[] = {0x00,   0x08,   0x0E,   0x1C,   0x1F,   0x21,   0x84,    0x86,   0x9F,
+                              0xA1,   0x167F, 0x1681, 0x180E, 0x1FFF, 0x200B, 0x2027,  0x202A, 0x202E,
                               0x2030, 0x205E, 0x2060, 0x2FFF, 0x3001, 0xFEFF, 0x10FFFF};
     for (const char32_t c : other) {
         SCOPED_TRACE(static_cast<unsigned>(c));
@@ -159,15 +163,32 @@ TEST(TrimWhiteSpace, StripsBothEndsOnly) {
         {"  12  ", "12"},
         {"q\r\n", "q"},
         {"\t a  b \n", "a  b"},
-        {"\xE3\x80\x80" "abc\xE3\x80\x80", "abc"},          // U+3000
-        {"\xC2\xA0" "a b\xC2\xA0", "a b"},                  // U+00A0
-        {"\xC2\x85" "abc\xC2\x85", "abc"},                  // U+0085
-        {"\xE1\x9A\x80x\xE2\x81\x9F", "x"},                 // U+1680, U+205F
-        {"\xE2\x80\x80\xE2\x80\x8A" "x\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF", "x"},
-        {"a\xE3\x80\x80" "b", "a\xE3\x80\x80" "b"},        // inside stays
+        {"\xE3\x80\x80"
+         "abc\xE3\x80\x80",
+         "abc"}, // U+3000
+        {"\xC2\xA0"
+         "a b\xC2\xA0",
+         "a b"}, // U+00A0
+        {"\xC2\x85"
+         "abc\xC2\x85",
+         "abc"},                            // U+0085
+        {"\xE1\x9A\x80x\xE2\x81\x9F", "x"}, // U+1680, U+205F
+        {"\xE2\x80\x80\xE2\x80\x8A"
+         "x\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF",
+         "x"},
+        {"a\xE3\x80\x80"
+         "b",
+         "a\xE3\x80\x80"
+         "b"}, // inside stays
         {"\xC3\xA9 ", "\xC3\xA9"},
-        {" \xE2\x80\x8B" "x", "\xE2\x80\x8B" "x"},          // U+200B is not White_Space
-        {"\xEF\xBB\xBF" "x", "\xEF\xBB\xBF" "x"},           // nor is U+FEFF
+        {" \xE2\x80\x8B"
+         "x",
+         "\xE2\x80\x8B"
+         "x"}, // U+200B is not White_Space
+        {"\xEF\xBB\xBF"
+         "x",
+         "\xEF\xBB\xBF"
+         "x"}, // nor is U+FEFF
         {"   ", ""},
         {"\xE3\x80\x80 \xC2\xA0\xC2\x85\r\n", ""},
     };
@@ -177,4 +198,4 @@ TEST(TrimWhiteSpace, StripsBothEndsOnly) {
     }
 }
 
-}  // namespace
+} // namespace

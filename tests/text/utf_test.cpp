@@ -19,17 +19,17 @@ TEST(Utf8Validity, AcceptsWellFormedAndRejectsIllFormed) {
     const std::vector<Case> cases = {
         {"", true},
         {"plain ascii", true},
-        {"\xC3\xA4", true},              // U+00E4
-        {"\xE2\x82\xAC", true},          // U+20AC
-        {"\xF0\x9F\x98\x80", true},      // U+1F600
-        {"\xC2\x80", true},              // U+0080, lowest two-byte
-        {"\xE0\xA0\x80", true},          // U+0800, lowest three-byte
-        {"\xF0\x90\x80\x80", true},      // U+10000, lowest four-byte
-        {"\xED\x9F\xBF", true},          // U+D7FF, just below the surrogates
-        {"\xEE\x80\x80", true},          // U+E000, just above them
-        {"\xEF\xBF\xBF", true},          // U+FFFF
-        {"\xF4\x8F\xBF\xBF", true},      // U+10FFFF
-        {std::string("a\0b", 3), true},  // NUL is a character
+        {"\xC3\xA4", true},             // U+00E4
+        {"\xE2\x82\xAC", true},         // U+20AC
+        {"\xF0\x9F\x98\x80", true},     // U+1F600
+        {"\xC2\x80", true},             // U+0080, lowest two-byte
+        {"\xE0\xA0\x80", true},         // U+0800, lowest three-byte
+        {"\xF0\x90\x80\x80", true},     // U+10000, lowest four-byte
+        {"\xED\x9F\xBF", true},         // U+D7FF, just below the surrogates
+        {"\xEE\x80\x80", true},         // U+E000, just above them
+        {"\xEF\xBF\xBF", true},         // U+FFFF
+        {"\xF4\x8F\xBF\xBF", true},     // U+10FFFF
+        {std::string("a\0b", 3), true}, // NUL is a character
         {"abcdefghij\xC3\xA4klmnopqrstuvwxyz", true},
         // Overlong forms.
         {"\xC0\x80", false},
@@ -41,7 +41,7 @@ TEST(Utf8Validity, AcceptsWellFormedAndRejectsIllFormed) {
         // Surrogates.
         {"\xED\xA0\x80", false},
         {"\xED\xBF\xBF", false},
-        {"\xED\xA0\xBD\xED\xB8\x80", false},  // a pair encoded as two surrogates
+        {"\xED\xA0\xBD\xED\xB8\x80", false}, // a pair encoded as two surrogates
         // Above U+10FFFF and bytes that never occur.
         {"\xF4\x90\x80\x80", false},
         {"\xF5\x80\x80\x80", false},
@@ -52,13 +52,19 @@ TEST(Utf8Validity, AcceptsWellFormedAndRejectsIllFormed) {
         {"\xC3", false},
         {"\xE2\x82", false},
         {"\xF0\x9F\x98", false},
-        {"\xC3" "a", false},
-        {"\xE2\x82" "a", false},
+        {"\xC3"
+         "a",
+         false},
+        {"\xE2\x82"
+         "a",
+         false},
         {"a\xC3", false},
         {"\x80", false},
         {"\xC3\xA4\xA4", false},
         {"abcdefghijklmnop\x80", false},
-        {"abcdefgh\xBF" "ijklmnop", false},
+        {"abcdefgh\xBF"
+         "ijklmnop",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -93,11 +99,19 @@ TEST(Utf16ToUtf8, LossyStrictAndKeepingSurrogates) {
         // Unpaired high surrogates.
         {{0xD800}, FFFD, std::nullopt, "\xED\xA0\x80"},
         {{u'a', 0xDBFF}, "a" FFFD, std::nullopt, "a\xED\xAF\xBF"},
-        {{u'a', 0xD83D, u'b'}, "a" FFFD "b", std::nullopt, "a\xED\xA0\xBD" "b"},
+        {{u'a', 0xD83D, u'b'},
+         "a" FFFD "b",
+         std::nullopt,
+         "a\xED\xA0\xBD"
+         "b"},
         {{0xD800, 0xD83D, 0xDE00}, FFFD "\xF0\x9F\x98\x80", std::nullopt, "\xED\xA0\x80\xF0\x9F\x98\x80"},
         // Unpaired low surrogates, also a low before a high.
         {{0xDC00}, FFFD, std::nullopt, "\xED\xB0\x80"},
-        {{0xDFFF, u'x'}, FFFD "x", std::nullopt, "\xED\xBF\xBF" "x"},
+        {{0xDFFF, u'x'},
+         FFFD "x",
+         std::nullopt,
+         "\xED\xBF\xBF"
+         "x"},
         {{0xDE00, 0xD83D}, FFFD FFFD, std::nullopt, "\xED\xB8\x80\xED\xA0\xBD"},
     };
     for (const Case& c : cases) {
@@ -127,13 +141,17 @@ TEST(Utf8ToUtf16, DecodesAndReplacesEachIllFormedSubpart) {
         {"\xED\xA0\x80", {0xD800}},
         {"x\xED\xBF\xBF", {u'x', 0xDFFF}},
         // Each maximal ill-formed subpart becomes one U+FFFD.
-        {"a\x80" "b", u"a\uFFFDb"},
+        {"a\x80"
+         "b",
+         u"a\uFFFDb"},
         {"\xFF", u"\uFFFD"},
         {"\xC0\x80", u"\uFFFD\uFFFD"},
         {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"\xE2\x82", u"\uFFFD"},
-        {"\xE2\x82" "a", u"\uFFFDa"},
+        {"\xE2\x82"
+         "a",
+         u"\uFFFDa"},
         {"\xF0\x9F\x98", u"\uFFFD"},
         {"\xF0\x9F\x98\xC3\xA4", u"\uFFFD\u00E4"},
         {"\xC3\xA4\xA4", u"\u00E4\uFFFD"},
@@ -176,7 +194,9 @@ TEST(Displayable, ReplacesControlCharactersAndIllFormedBytes) {
         {"\xE2\x82(", FFFD "("},
         {"\xC0\xAF", FFFD FFFD},
         {"\xED\xA0\x80", FFFD FFFD FFFD},
-        {"abcdefghijklmnop\x1b" "q", "abcdefghijklmnop" FFFD "q"},
+        {"abcdefghijklmnop\x1b"
+         "q",
+         "abcdefghijklmnop" FFFD "q"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
@@ -184,4 +204,4 @@ TEST(Displayable, ReplacesControlCharactersAndIllFormedBytes) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -47,8 +47,7 @@ TEST(XmlParse, ReadsUtf8AndUtf16AsTheBytesTell) {
     const Case cases[] = {
         {"UTF-8", utf8, true},
         {"UTF-8 with its mark", UTF8_BOM + utf8, true},
-        {"UTF-8 declared as UTF-16: the bytes decide",
-         "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + utf8, true},
+        {"UTF-8 declared as UTF-16: the bytes decide", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + utf8, true},
         {"UTF-16LE with its mark", LE_BOM + le(doc), true},
         {"UTF-16BE with its mark", BE_BOM + be(doc), true},
         {"UTF-16LE with its mark and a declaration", LE_BOM + le(declared), true},
@@ -239,19 +238,19 @@ TEST(XmlParse, AcceptsExactlyWellFormedDocuments) {
         {"<p:/>", true},
         {"<_r-1.2\xC2\xB7/>", true},
         {"<\xC3\xA9l\xC3\xA9ment/>", true},
-        {"<\xE3\x80\x81/>", true},          // U+3001, a start character since the fifth edition
-        {"<\xF0\x90\x80\x80/>", true},      // U+10000
-        {"<r\xCC\x80/>", true},             // U+0300 after the first character
-        {"<\xCC\x80r/>", false},            // but not first
-        {"<r\xE2\x80\xBF/>", true},         // U+203F after the first character
-        {"<\xC2\xB7r/>", false},            // U+00B7 not first
+        {"<\xE3\x80\x81/>", true},     // U+3001, a start character since the fifth edition
+        {"<\xF0\x90\x80\x80/>", true}, // U+10000
+        {"<r\xCC\x80/>", true},        // U+0300 after the first character
+        {"<\xCC\x80r/>", false},       // but not first
+        {"<r\xE2\x80\xBF/>", true},    // U+203F after the first character
+        {"<\xC2\xB7r/>", false},       // U+00B7 not first
         {"<1r/>", false},
         {"<-r/>", false},
         {"<.r/>", false},
-        {"<r\xC3\x97/>", false},            // U+00D7 is no name character
-        {"<\xCD\xBEr/>", false},            // U+037E neither
-        {"<\xEF\xB7\x90/>", false},         // U+FDD0 neither
-        {"<\xF3\xB0\x80\x80/>", false},     // U+F0000 neither
+        {"<r\xC3\x97/>", false},        // U+00D7 is no name character
+        {"<\xCD\xBEr/>", false},        // U+037E neither
+        {"<\xEF\xB7\x90/>", false},     // U+FDD0 neither
+        {"<\xF3\xB0\x80\x80/>", false}, // U+F0000 neither
         {"< r/>", false},
         {"<r a:='1' :b='2'/>", true},
 
@@ -310,7 +309,7 @@ TEST(XmlParse, AcceptsExactlyWellFormedDocuments) {
         {"<r/><r/>", false},
         {"<r/><s></s>", false},
         {"<r/></r>", false},
-        {"<r/>\xC2\xA0", false},  // no-break space is no XML white space
+        {"<r/>\xC2\xA0", false}, // no-break space is no XML white space
         {"\xC2\xA0<r/>", false},
         {"</r>", false},
     };
@@ -326,7 +325,7 @@ TEST(XmlParse, ExpandsReferencesAndNormalisesWhiteSpace) {
     struct Case {
         std::string text;
         std::string root_text;
-        std::string value;  // of the root's attribute "a"
+        std::string value; // of the root's attribute "a"
     };
     const Case cases[] = {
         {"<r a='x'>a\r\nb\rc\n\rd\r\r\ne</r>", "a\nb\nc\n\nd\n\ne", "x"},
@@ -337,8 +336,8 @@ TEST(XmlParse, ExpandsReferencesAndNormalisesWhiteSpace) {
         {"<r a='\r\n\r\n'/>", "", "  "},
         {"<r a=' &lt;&gt;&amp;&apos;&quot; '/>", "", " <>&'\" "},
         {"<r a='&#60;&#x26;'>&#60;&#x26;</r>", "<&", "<&"},
-        {"<r a='&#233;&#x20AC;&#x1F600;'>&#xe9;&#8364;&#128512;</r>",
-         "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"<r a='&#233;&#x20AC;&#x1F600;'>&#xe9;&#8364;&#128512;</r>", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+         "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
         {"<r a=\"it's\">&lt;![CDATA[x]]&gt;</r>", "<![CDATA[x]]>", "it's"},
         {"<r a=''><![CDATA[&lt;<b>]]></r>", "&lt;<b>", ""},
         {"<r a='x'>\n  <c/>\n</r>", "\n  \n", "x"},
@@ -422,14 +421,18 @@ TEST(XmlParse, ReadsAndReleasesAMillionLevelsWithoutRecursion) {
         EXPECT_EQ(deepest.parent, DEPTH - 2);
         EXPECT_EQ(deepest.text, "x");
         EXPECT_EQ(document->elements[0].text, "");
-    }  // released here
+    } // released here
     EXPECT_FALSE(parse_xml_document(open + close.substr(4)).has_value());
 }
 
 TEST(XmlLookup, LocalNameIsThePartAfterTheLastColon) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"DisplayName", "DisplayName"}, {"uap:DisplayName", "DisplayName"}, {"a:b:c", "c"},
-        {":x", "x"},                    {"p:", ""},                         {"", ""},
+        {"DisplayName", "DisplayName"},
+        {"uap:DisplayName", "DisplayName"},
+        {"a:b:c", "c"},
+        {":x", "x"},
+        {"p:", ""},
+        {"", ""},
     };
     for (const auto& [qualified, local] : cases) {
         SCOPED_TRACE(qualified);
@@ -467,13 +470,13 @@ TEST(XmlLookup, TakesTheFirstElementOnTheWholePathInDocumentOrder) {
     constexpr std::string_view DISPLAY_NAME[] = {"Package", "Properties", "DisplayName"};
     const XmlElement* display_name = find_xml_element(*document, DISPLAY_NAME);
     ASSERT_NE(display_name, nullptr);
-    EXPECT_EQ(display_name->text, "Wrong one");  // the prefix is ignored, so x:Properties fits first
+    EXPECT_EQ(display_name->text, "Wrong one"); // the prefix is ignored, so x:Properties fits first
 
     constexpr std::string_view VISUAL_ELEMENTS[] = {"Package", "Applications", "Application", "VisualElements"};
     const XmlElement* visual = find_xml_element(*document, VISUAL_ELEMENTS);
     ASSERT_NE(visual, nullptr);
     EXPECT_EQ(visual->name, "uap:VisualElements");
-    EXPECT_EQ(xml_attribute(*visual, "DisplayName"), "Visual Name");  // the first with that local name
+    EXPECT_EQ(xml_attribute(*visual, "DisplayName"), "Visual Name"); // the first with that local name
     EXPECT_EQ(xml_attribute(*visual, "Empty"), "");
     EXPECT_EQ(xml_attribute(*visual, "empty"), std::nullopt);
     EXPECT_EQ(xml_attribute(*visual, "Missing"), std::nullopt);
