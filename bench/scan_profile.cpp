@@ -90,6 +90,14 @@ public:
         Uncounted pause;
         return inner_.path_exists(path);
     }
+    bool is_folder(const std::string& path) const override {
+        Uncounted pause;
+        return inner_.is_folder(path);
+    }
+    std::string fixed_drives() const override {
+        Uncounted pause;
+        return inner_.fixed_drives();
+    }
 
 private:
     const Files& inner_;

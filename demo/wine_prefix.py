@@ -125,6 +125,14 @@ class WinePrefix:
         subprocess.run(["wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=True, timeout=300)
         subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL, timeout=60)
+        # Drive D: is there before the system's services start, which list the drives
+        # (GetLogicalDrives) once; each machine loaded later only fills its folder.
+        self.machine_dir = self.root / "machine"
+        self.machine_dir.mkdir(exist_ok=True)
+        link = self.prefix / "dosdevices" / "d:"
+        if link.is_symlink() or link.exists():
+            link.unlink()
+        link.symlink_to(self.machine_dir)
         # The server outlives this process: it must not hold a caller's output pipe open.
         subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=60, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -27,6 +27,12 @@ public:
     virtual std::optional<std::string> read_file(const std::string& path) const = 0;
     // Whether something (a file or a folder, links followed) exists at `path`.
     virtual bool path_exists(const std::string& path) const = 0;
+    // Whether a folder (links followed) exists at `path`.
+    virtual bool is_folder(const std::string& path) const = 0;
+    // The letters of the machine's fixed drives (its local disks), upper case, from A to Z:
+    // never a network, optical or removable drive, which can stall when touched. Finding
+    // them touches no drive.
+    virtual std::string fixed_drives() const = 0;
 };
 
 // A registry handle as the registry calls see it: a predefined root or an opened key.

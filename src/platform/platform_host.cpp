@@ -1,5 +1,5 @@
-// The machine off Windows: POSIX files (with '\' read as '/'), getenv, file descriptors 0
-// and 1, and a registry with nothing in it.
+// The machine off Windows: POSIX files (with '\' read as '/', and no drive letters), getenv,
+// file descriptors 0 and 1, and a registry with nothing in it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,6 +71,14 @@ public:
         struct stat info {};
         return stat(host_path(path).c_str(), &info) == 0;
     }
+
+    bool is_folder(const std::string& path) const override {
+        struct stat info {};
+        return stat(host_path(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+
+    // A POSIX file system has no drive letters.
+    std::string fixed_drives() const override { return {}; }
 };
 
 class HostRegistry : public RegistryApi {

@@ -29,8 +29,8 @@ public:
         std::string base = path;
         if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
         WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileExW(wide(base + "*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                       nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        HANDLE find = FindFirstFileExW(wide(base + "*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                       FIND_FIRST_EX_LARGE_FETCH);
         if (find == INVALID_HANDLE_VALUE) return std::nullopt;
         std::vector<FolderEntry> entries;
         do {
@@ -45,8 +45,9 @@ public:
     }
 
     std::optional<std::string> read_file(const std::string& path) const override {
-        HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        HANDLE file =
+            CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (file == INVALID_HANDLE_VALUE) return std::nullopt;
         // No size query first: most files read are a few kilobytes, which the first read
         // brings in whole, and under Wine the query costs two more system calls per file.
@@ -67,6 +68,24 @@ public:
 
     bool path_exists(const std::string& path) const override {
         return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+
+    bool is_folder(const std::string& path) const override {
+        const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    }
+
+    std::string fixed_drives() const override {
+        // The drive type comes from the system's list of volumes, not from the drive itself,
+        // so an empty card reader or a lost network share costs nothing here.
+        const DWORD present = GetLogicalDrives();
+        std::string letters;
+        for (DWORD index = 0; index < 26; ++index) {
+            if ((present >> index & 1u) == 0) continue;
+            const wchar_t root[] = {static_cast<wchar_t>(L'A' + index), L':', L'\\', L'\0'};
+            if (GetDriveTypeW(root) == DRIVE_FIXED) letters += static_cast<char>('A' + index);
+        }
+        return letters;
     }
 };
 

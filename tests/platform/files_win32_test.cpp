@@ -20,11 +20,10 @@ using namespace std::string_literals;
 // `text` as UTF-8, by the system's own conversion.
 std::string utf8_of(const std::wstring& text) {
     if (text.empty()) return {};
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                   nullptr);
+    int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
     return bytes;
 }
 
@@ -32,9 +31,9 @@ bool write_file(const std::wstring& path, const std::string& content) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    bool ok = content.empty() ||
-              (WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-               written == content.size());
+    bool ok =
+        content.empty() || (WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+                            written == content.size());
     CloseHandle(file);
     return ok;
 }
@@ -160,7 +159,8 @@ TEST_F(Win32FilesTest, ReadingWholeFiles) {
     for (std::size_t i = 0; large.size() < 3 * 1024 * 1024 + 12345; ++i) {
         large += static_cast<char>((i * 7 + i / 256) & 0xFF);
     }
-    const std::string binary = "line\r\nnext\n\x1A" "after\0end"s;
+    const std::string binary = "line\r\nnext\n\x1A"
+                               "after\0end"s;
     ASSERT_TRUE(make_file(L"large.bin", large));
     ASSERT_TRUE(make_file(L"empty.txt", ""));
     ASSERT_TRUE(make_file(L"binary.txt", binary));
@@ -185,9 +185,9 @@ TEST_F(Win32FilesTest, ReadingWholeFiles) {
 TEST_F(Win32FilesTest, ReadingAFileAnotherProgramHasOpen) {
     // The companion program may hold its settings file open while it writes it.
     ASSERT_TRUE(make_file(L"config.json", "{}"));
-    HANDLE writer = CreateFileW((root_ + L"\\config.json").c_str(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
+    HANDLE writer =
+        CreateFileW((root_ + L"\\config.json").c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     EXPECT_EQ(files_.read_file(in_root("config.json")), "{}");
     CloseHandle(writer);
@@ -215,6 +215,45 @@ TEST_F(Win32FilesTest, Existence) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(files_.path_exists(c.path), c.exists);
+    }
+}
+
+TEST_F(Win32FilesTest, FolderCheck) {
+    ASSERT_TRUE(make_file(L"MicrosoftGame.config", "x"));
+    ASSERT_TRUE(make_folder(L"Content"));
+    ASSERT_TRUE(make_folder(L"\u00C4 \u263E \u00E9"));
+    struct Case {
+        std::string path;
+        bool folder;
+    };
+    const Case cases[] = {
+        {in_root("Content"), true},
+        {in_root("Content\\"), true},
+        {in_root("\xC3\x84 \xE2\x98\xBE \xC3\xA9"), true},
+        {root_utf8_, true},
+        {in_root("MicrosoftGame.config"), false},
+        {in_root("missing"), false},
+        {in_root("missing\\Content"), false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(files_.is_folder(c.path), c.folder);
+    }
+}
+
+TEST(Win32Drives, FixedDrivesInLetterOrder) {
+    const RealPlatform machine;
+    const std::string letters = machine.platform().files.fixed_drives();
+    // Every Windows and every Wine prefix has its system disk C:.
+    EXPECT_NE(letters.find('C'), std::string::npos) << letters;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        SCOPED_TRACE(letters);
+        EXPECT_TRUE(letters[i] >= 'A' && letters[i] <= 'Z');
+        if (i > 0) {
+            EXPECT_LT(letters[i - 1], letters[i]) << "each once, from A to Z";
+        }
+        EXPECT_TRUE(machine.platform().files.is_folder(std::string{letters[i], ':', '\\'}));
     }
 }
 

@@ -1,6 +1,8 @@
 // The in-memory file tree.
 #include "support/fakes.hpp"
 
+#include <algorithm>
+
 std::string FakeFiles::key(const std::string& path) {
     std::string result;
     for (char c : path) {
@@ -52,7 +54,10 @@ void FakeFiles::add_folder(const std::string& path) { ensure_folder(path); }
 
 void FakeFiles::make_unreadable(const std::string& path) { nodes_[key(path)].unreadable = true; }
 
+void FakeFiles::add_drive(char letter, FakeDrive kind) { drives_[letter] = kind; }
+
 std::optional<std::vector<FolderEntry>> FakeFiles::list_folder(const std::string& path) const {
+    listings.push_back(path);
     auto found = nodes_.find(key(path));
     if (found == nodes_.end() || !found->second.folder || found->second.unreadable) return std::nullopt;
     std::vector<FolderEntry> entries;
@@ -72,4 +77,31 @@ std::optional<std::string> FakeFiles::read_file(const std::string& path) const {
 bool FakeFiles::path_exists(const std::string& path) const {
     existence_checks.push_back(path);
     return nodes_.count(key(path)) != 0;
+}
+
+bool FakeFiles::is_folder(const std::string& path) const {
+    folder_checks.push_back(path);
+    auto found = nodes_.find(key(path));
+    return found != nodes_.end() && found->second.folder;
+}
+
+std::string FakeFiles::fixed_drives() const {
+    std::string letters;
+    for (const auto& [letter, kind] : drives_) {
+        if (kind == FakeDrive::Fixed) letters += letter;
+    }
+    return letters;
+}
+
+std::string FakeFiles::touched_drives() const {
+    std::string letters;
+    for (const std::vector<std::string>* paths : {&reads, &existence_checks, &listings, &folder_checks}) {
+        for (const std::string& path : *paths) {
+            if (path.size() < 2 || path[1] != ':') continue;
+            char letter = path[0] >= 'a' && path[0] <= 'z' ? static_cast<char>(path[0] - 'a' + 'A') : path[0];
+            if (letters.find(letter) == std::string::npos) letters += letter;
+        }
+    }
+    std::sort(letters.begin(), letters.end());
+    return letters;
 }

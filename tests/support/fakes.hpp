@@ -12,9 +12,13 @@
 #include "platform/output.hpp"
 #include "platform/platform.hpp"
 
+// The kinds of drive the system tells apart, as far as the program cares.
+enum class FakeDrive { Fixed, Removable, Network, Optical };
+
 // A file tree in memory, with Windows paths: '/' and '\' both separate, repeated separators
 // count once, a trailing one is ignored, and ASCII case does not matter. Folders list their
-// entries in the order they were added. Every read and every existence check is recorded.
+// entries in the order they were added. Every call with a path is recorded. There are no
+// drives until a test adds them; files may stand on any letter whether or not it is a drive.
 class FakeFiles : public Files {
 public:
     // Adds a file with `content` (replacing one of that path), creating its folders.
@@ -23,15 +27,28 @@ public:
     void add_folder(const std::string& path);
     // Makes `path` (a file or a folder) fail every read and listing.
     void make_unreadable(const std::string& path);
+    // Adds drive `letter` (upper case) of `kind`.
+    void add_drive(char letter, FakeDrive kind);
 
     std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override;
     std::optional<std::string> read_file(const std::string& path) const override;
     bool path_exists(const std::string& path) const override;
+    bool is_folder(const std::string& path) const override;
+    // The fixed drives among those added, from A to Z.
+    std::string fixed_drives() const override;
+
+    // The drive letters (upper case, each once, from A to Z) of every path passed to any of
+    // the calls above.
+    std::string touched_drives() const;
 
     // The paths passed to read_file, in call order.
     mutable std::vector<std::string> reads;
     // The paths passed to path_exists, in call order.
     mutable std::vector<std::string> existence_checks;
+    // The paths passed to list_folder, in call order.
+    mutable std::vector<std::string> listings;
+    // The paths passed to is_folder, in call order.
+    mutable std::vector<std::string> folder_checks;
 
 private:
     struct Node {
@@ -43,6 +60,7 @@ private:
     static std::string key(const std::string& path);
     Node& ensure_folder(const std::string& path);
     std::map<std::string, Node> nodes_;
+    std::map<char, FakeDrive> drives_;
 };
 
 class FakeEnvironment : public Environment {
