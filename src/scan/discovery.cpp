@@ -1,4 +1,4 @@
-// The discovery driver: the six sources in order, then the merge by name key.
+// The discovery driver: the seven sources in order, then the merge by name key.
 #include "scan/discovery.hpp"
 
 #include <map>
@@ -14,6 +14,7 @@ std::vector<InstalledGame> find_installed_games(const Platform& machine) {
     add_ubisoft_games(machine, found);
     add_gog_games(machine, found);
     add_uninstall_games(machine, found);
+    add_xbox_games(machine, found);
 
     // The first entry found for a key wins: an earlier source beats a later one, and
     // within a source the earlier find beats the later.

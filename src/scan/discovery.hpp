@@ -7,7 +7,7 @@
 #include "platform/platform.hpp"
 #include "scan/installed_game.hpp"
 
-// Runs the six sources in their fixed order and merges what they found so that each name
+// Runs the seven sources in their fixed order and merges what they found so that each name
 // key (`normalise_name`) appears once, the first found winning; the result is in key order.
 std::vector<InstalledGame> find_installed_games(const Platform& machine);
 
@@ -24,3 +24,4 @@ void add_riot_games(const Platform& machine, std::vector<InstalledGame>& found);
 void add_ubisoft_games(const Platform& machine, std::vector<InstalledGame>& found);
 void add_gog_games(const Platform& machine, std::vector<InstalledGame>& found);
 void add_uninstall_games(const Platform& machine, std::vector<InstalledGame>& found);
+void add_xbox_games(const Platform& machine, std::vector<InstalledGame>& found);

@@ -24,3 +24,4 @@ inline constexpr std::string_view SOURCE_BSG = "BSG Launcher";
 inline constexpr std::string_view SOURCE_ROBLOX = "Roblox";
 inline constexpr std::string_view SOURCE_MINECRAFT = "Minecraft";
 inline constexpr std::string_view SOURCE_INSTALLED = "Installed";
+inline constexpr std::string_view SOURCE_XBOX = "Xbox";

@@ -225,7 +225,7 @@ class AllSourcesMachine(CheckerCase):
 
 # Every label a source can give.
 SOURCE_LABELS = {"Steam", "Epic Games", "Riot", "Ubisoft Connect", "GOG", "EA app", "Battle.net", "BSG Launcher",
-                 "Roblox", "Minecraft", "Installed"}
+                 "Roblox", "Minecraft", "Installed", "Xbox"}
 
 DEMO_LIST = [
     "Alan Wake 2",
@@ -236,12 +236,15 @@ DEMO_LIST = [
     "Dota 2",
     "Escape from Tarkov",
     "Fortnite",
+    "Forza Horizon 5",
+    "Halo Infinite",
     "League of Legends",
     "Marvel Rivals",
     "Minecraft: Java Edition",
     "Overwatch",
     "Roblox",
     "Rust",
+    "Sea of Thieves",
     "Stardew Valley",
     "The Witcher 3: Wild Hunt",
     "Tom Clancy's Rainbow Six Siege",

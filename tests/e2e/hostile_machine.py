@@ -109,6 +109,21 @@ GOG_LONE_SURROGATE = "GOG Lone \ud800 Surrogate"
 UNINSTALL_EVIL = "Minecraft \x1b[2J\r\n\x00 evil \x1b]0;x\x07 end"
 UNINSTALL_USER_EVIL = "EA \x07 bell \x1b[1m title \x1b[?1049h alt"
 LOOK_EVIL = "Look \x1b[2J\x1b]0;pwn\x07\r\n\x00 \u009b1m end"
+# XML allows no C0 control but tab, line feed and carriage return, not even as a reference; DEL
+# and the 8-bit controls it allows.
+XBOX_EVIL = "Xbox \x7f del \u0085 nel \u009b31m csi\ttab\nnewline \r cr end"
+
+# The Xbox games: survivors, a manifest too large to be read, one nested deep, one whose entities
+# would expand without end, one with control characters in its name.
+XBOX_SURVIVOR = "Hostile Xbox Survivor"
+XBOX_HUGE = "Hostile Xbox Huge Manifest"
+XBOX_HUGE_FOLDER = "Hostile Xbox Huge Folder"
+XBOX_DEEP = "Hostile Xbox Deep Manifest"
+XBOX_LAUGHS_FOLDER = "Hostile Xbox Laughs Folder"
+XBOX_OLD_LAYOUT = "Hostile Xbox Old Layout"
+XBOX_GARBAGE_FOLDER = "Hostile Xbox Garbage"
+# The checker reads no config or manifest larger than this as XML.
+XBOX_DOCUMENT_LIMIT = 4 * MIB
 
 # Entries that must be left out (a value of the wrong type, a hidden or skipped entry, a file that
 # is no manifest, a folder named like one): none of these may reach the list.
@@ -132,6 +147,12 @@ NEVER_SHOWN = [
     "Hostile NUL Epic",
     "Hostile Epic In Folder",
     "Hostile Expand Ubisoft",
+    "lollol",
+    "Hostile Xbox Escaped Config",
+    "Hostile Xbox Beside Content",
+    "Hostile Xbox Empty Content",
+    "Hostile Xbox Folder Manifest",
+    "a file among the games",
 ]
 
 
@@ -253,6 +274,87 @@ EPIC_DIR = Path("ProgramData/Epic/EpicGamesLauncher/Data/Manifests")
 RIOT_DIR = Path("ProgramData/Riot Games/Metadata")
 
 
+def gaming_root(count, names, tail=b""):
+    """A .GamingRoot that claims `count` names and holds `names` (text, or bytes as they are)."""
+    body = b"".join(n if isinstance(n, bytes) else n.encode("utf-16-le", "surrogatepass") + b"\0\0" for n in names)
+    return b"RGBX" + count.to_bytes(4, "little") + body + tail
+
+
+def xbox_manifest(inside):
+    return ('<?xml version="1.0" encoding="utf-8"?>\r\n'
+            '<Package xmlns="http://schemas.microsoft.com/appx/manifest/foundation/windows10" '
+            'xmlns:uap="http://schemas.microsoft.com/appx/manifest/uap/windows10">' + inside + '</Package>\r\n')
+
+
+def xbox_named(name):
+    return xbox_manifest(f"<Properties><DisplayName>{name}</DisplayName></Properties>").encode()
+
+
+def huge_xbox_manifest(total):
+    """A manifest of about `total` bytes: three quarters ordinary extension elements with their
+    attributes, one quarter nothing but empty elements, and the name at the very end."""
+    block = ('<Extensions><uap:Extension Category="windows.protocol" Executable="game.exe" EntryPoint="x">'
+             '<uap:Protocol Name="game-protocol"/></uap:Extension></Extensions>\r\n')
+    blocks = block * (total * 3 // 4 // len(block))
+    empties = "<a/>" * (total // 4 // 4)
+    return xbox_manifest(f"<Applications>{blocks}{empties}</Applications>"
+                         f"<Properties><DisplayName>{XBOX_HUGE}</DisplayName></Properties>").encode()
+
+
+def deep_xbox_manifest(depth):
+    """A manifest with `depth` nested elements before its name."""
+    return xbox_manifest("<a>" * depth + "</a>" * depth
+                         + f"<Properties><DisplayName>{XBOX_DEEP}</DisplayName></Properties>").encode()
+
+
+def laughing_manifest():
+    """Entities that would expand to a thousand million copies, and an outside file: no DTD is read."""
+    entities = '<!ENTITY lol "lol">' + "".join(f'<!ENTITY lol{i} "{("&lol" + str(i - 1 if i > 1 else "") + ";") * 10}">'
+                                                for i in range(1, 10))
+    return (f'<?xml version="1.0"?>\r\n<!DOCTYPE Package [{entities}'
+            '<!ENTITY file SYSTEM "file:///etc/passwd">]>\r\n'
+            '<Package><Properties><DisplayName>&lol9;&file;</DisplayName></Properties></Package>\r\n').encode()
+
+
+def xbox_files(size):
+    """The Xbox part of drive D:: its .GamingRoot claims 4,000 million names and holds seven."""
+    library = Path("XboxGames")
+    resources = xbox_manifest('<Properties><DisplayName>ms-resource:Name</DisplayName></Properties>'
+                              '<Applications><Application><uap:VisualElements DisplayName="ms-resource:App"/>'
+                              '</Application></Applications>').encode()
+    return {
+        Path(".GamingRoot"): gaming_root(4_000_000_000, [
+            "XboxGames", "\\\\", "", "\\Evil \x1b[2J\x07 Library", "Lone \ud800 Surrogate", "xboxGAMES",
+            "Missing\\Library"], tail="Unended".encode("utf-16-le") + b"\x01"),
+        library / XBOX_SURVIVOR / "Content" / "MicrosoftGame.config":
+            f'<Game><ShellVisuals DefaultDisplayName="{XBOX_SURVIVOR}"/></Game>'.encode(),
+        library / XBOX_HUGE_FOLDER / "Content" / "appxmanifest.xml": huge_xbox_manifest(size.manifest_bytes),
+        # Nested as deep as the deep settings, but no deeper than a document the checker reads.
+        library / "Hostile Xbox Deep Folder" / "Content" / "appxmanifest.xml":
+            deep_xbox_manifest(min(size.settings_depth, XBOX_DOCUMENT_LIMIT // 8)),
+        library / XBOX_LAUGHS_FOLDER / "Content" / "MicrosoftGame.config":
+            b'<?xml version="1.0"?><!DOCTYPE Game [<!ENTITY lol "lollol">]>'
+            b'<Game><ShellVisuals DefaultDisplayName="&lol;"/></Game>',
+        library / XBOX_LAUGHS_FOLDER / "Content" / "appxmanifest.xml": laughing_manifest(),
+        # A literal ESC makes the config no document; the manifest's name has the controls XML allows.
+        library / "Hostile Xbox Evil" / "Content" / "MicrosoftGame.config":
+            b'<Game><ShellVisuals DefaultDisplayName="Hostile Xbox Escaped Config \x1b[2J"/></Game>',
+        library / "Hostile Xbox Evil" / "Content" / "appxmanifest.xml":
+            xbox_named("Xbox &#x7F; del &#x85; nel &#x9B;31m csi&#9;tab&#10;newline &#13; cr end"),
+        # Control characters in a folder's name: Wine lists it but opens nothing under it, as
+        # Windows allows no such name, so it gives no game.
+        library / "Hostile Xbox \x1b[2J\x07 Folder" / "Content" / "appxmanifest.xml": resources,
+        # Files that are no documents still make a game, known by its folder.
+        library / XBOX_GARBAGE_FOLDER / "Content" / "MicrosoftGame.config": garbage(12, 64 * 1024),
+        library / XBOX_GARBAGE_FOLDER / "Content" / "appxmanifest.xml": b"\xff\xfe" + garbage(13, 64 * 1024),
+        library / "Hostile Xbox Folder Manifest" / "Content" / "appxmanifest.xml" / "inner.xml": b"<Package/>",
+        library / "Hostile Xbox Empty Content" / "Content": None,
+        library / "Hostile Xbox Empty Content" / "appxmanifest.xml": xbox_named("Hostile Xbox Beside Content"),
+        library / "a file among the games": b"MZ",
+        Path("Program Files/ModifiableWindowsApps/Old/appxmanifest.xml"): xbox_named(XBOX_OLD_LAYOUT),
+    }
+
+
 def hostile_files(size):
     """Drive D: of the hostile machine: relative path (text, or bytes for a name that is not
     valid UTF-8) -> content bytes, or None for a folder."""
@@ -297,6 +399,7 @@ def hostile_files(size):
         RIOT_DIR / "league_of_legends.live" / "league_of_legends.live.product_settings.yaml" / "x": b"",
         RIOT_DIR / "\x1b[2J.live" / "\x1b[2J.live.product_settings.yaml": b"",
         SETTINGS_FILE: hostile_settings(),
+        **xbox_files(size),
     }
     return files
 
@@ -309,7 +412,9 @@ def expected_rows(size):
             "GOG Lone \ufffd Surrogate", "Hostile GOG Long " + "g" * size.registry_string, UNINSTALL_EVIL,
             "Minecraft Long " + "y" * size.registry_string, "Hostile Long Publisher", "Minecraft Dword Publisher",
             "Minecraft String Component", "Minecraft Short Dword", "Minecraft Qword Component", UNINSTALL_LAST,
-            UNINSTALL_WOW32, UNINSTALL_USER, UNINSTALL_USER_EVIL]
+            UNINSTALL_WOW32, UNINSTALL_USER, UNINSTALL_USER_EVIL, XBOX_SURVIVOR,
+            XBOX_HUGE if size.manifest_bytes <= XBOX_DOCUMENT_LIMIT else XBOX_HUGE_FOLDER, XBOX_DEEP,
+            XBOX_LAUGHS_FOLDER, XBOX_EVIL, XBOX_OLD_LAYOUT, XBOX_GARBAGE_FOLDER]
 
 
 def generated_uninstall(size, first, count):

@@ -1,0 +1,167 @@
+// The Xbox app source: the library folders that each fixed drive's .GamingRoot names, the
+// older ModifiableWindowsApps folder, and the game manifests in them.
+#include "scan/xbox.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <span>
+#include <utility>
+
+#include "scan/discovery.hpp"
+#include "text/lower_case.hpp"
+#include "text/utf.hpp"
+#include "text/xml.hpp"
+
+namespace {
+
+constexpr std::string_view GAMING_ROOT_MAGIC = "RGBX";
+constexpr std::size_t GAMING_ROOT_HEADER = 8;
+constexpr std::string_view RESOURCE_PREFIX = "ms-resource:";
+
+// Real configs and manifests are a few kilobytes. The XML reader keeps every element, which
+// for a file of nothing but tiny elements costs some 26 times the file's size; a document
+// past this size is not read, so such a file costs at most about 100 MiB.
+constexpr std::size_t MAX_DOCUMENT_BYTES = std::size_t{4} << 20;
+
+constexpr std::string_view GAMING_ROOT_FILE = ".GamingRoot";
+constexpr std::string_view OLDER_LIBRARY = "Program Files\\ModifiableWindowsApps";
+constexpr std::string_view CONTENT_FOLDER = "Content";
+constexpr std::string_view CONFIG_FILE = "MicrosoftGame.config";
+constexpr std::string_view MANIFEST_FILE = "appxmanifest.xml";
+
+constexpr std::array<std::string_view, 2> CONFIG_NAME_ELEMENT{"Game", "ShellVisuals"};
+constexpr std::array<std::string_view, 3> MANIFEST_NAME_ELEMENT{"Package", "Properties", "DisplayName"};
+constexpr std::array<std::string_view, 4> MANIFEST_VISUALS_ELEMENT{"Package", "Applications", "Application",
+                                                                   "VisualElements"};
+
+// The little-endian UTF-16 unit at `offset`, which has a byte after it.
+char16_t unit_at(std::string_view bytes, std::size_t offset) {
+    return static_cast<char16_t>(static_cast<unsigned char>(bytes[offset]) |
+                                 static_cast<unsigned char>(bytes[offset + 1]) << 8);
+}
+
+// The trimmed `candidate` when it can stand as a game's name: not empty, and not a reference
+// to a localised string, which this program does not resolve.
+std::optional<std::string> usable(std::optional<std::string_view> candidate) {
+    if (!candidate) return std::nullopt;
+    const std::string_view name = trim_white_space(*candidate);
+    if (name.empty()) return std::nullopt;
+    if (equals_ascii_ci(name.substr(0, RESOURCE_PREFIX.size()), RESOURCE_PREFIX)) return std::nullopt;
+    return std::string(name);
+}
+
+// The attribute `attribute` of the first element at `path`; none when no element is there or
+// the first one lacks it (no later element of that path is looked at).
+std::optional<std::string_view> attribute_at(const XmlDocument& document, std::span<const std::string_view> path,
+                                             std::string_view attribute) {
+    const XmlElement* element = find_xml_element(document, path);
+    if (element == nullptr) return std::nullopt;
+    return xml_attribute(*element, attribute);
+}
+
+// `bytes` read as an XML document, when there are bytes and not too many.
+std::optional<XmlDocument> document_of(const std::optional<std::string>& bytes) {
+    if (!bytes || bytes->size() > MAX_DOCUMENT_BYTES) return std::nullopt;
+    return parse_xml_document(*bytes);
+}
+
+std::optional<std::string> config_name(const std::optional<std::string>& config) {
+    const std::optional<XmlDocument> document = document_of(config);
+    if (!document) return std::nullopt;
+    return usable(attribute_at(*document, CONFIG_NAME_ELEMENT, "DefaultDisplayName"));
+}
+
+std::optional<std::string> manifest_name(const std::optional<std::string>& manifest) {
+    const std::optional<XmlDocument> document = document_of(manifest);
+    if (!document) return std::nullopt;
+    if (const XmlElement* element = find_xml_element(*document, MANIFEST_NAME_ELEMENT)) {
+        if (std::optional<std::string> name = usable(element->text)) return name;
+    }
+    return usable(attribute_at(*document, MANIFEST_VISUALS_ELEMENT, "DisplayName"));
+}
+
+// Whether a file (not a folder) is at `path`.
+bool is_file(const Files& files, const std::string& path) { return files.path_exists(path) && !files.is_folder(path); }
+
+// The games of one library folder: each folder entry whose content folder holds a config or
+// a manifest file.
+void add_library_games(const Files& files, const std::string& library, std::vector<InstalledGame>& found) {
+    const std::optional<std::vector<FolderEntry>> entries = files.list_folder(library);
+    if (!entries) return;
+    for (const FolderEntry& entry : *entries) {
+        // A file entry needs no check of its own: nothing can be read from under it.
+        std::string content = join_path(entry.path, std::string(CONTENT_FOLDER));
+        if (!files.is_folder(content)) content = entry.path;
+        const std::string config_path = join_path(content, std::string(CONFIG_FILE));
+        const std::string manifest_path = join_path(content, std::string(MANIFEST_FILE));
+        const std::optional<std::string> config = files.read_file(config_path);
+        const std::optional<std::string> manifest = files.read_file(manifest_path);
+        // Neither file read: the folder still holds a game when one of them is there but
+        // cannot be read; it is then known by the folder's name.
+        if (!config && !manifest && !is_file(files, config_path) && !is_file(files, manifest_path)) continue;
+        if (std::optional<std::string> name = xbox_game_name(config, manifest, entry.name)) {
+            found.push_back(InstalledGame{std::move(*name), std::nullopt, SOURCE_XBOX});
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::string> read_gaming_root(std::string_view bytes) {
+    std::vector<std::string> names;
+    if (bytes.size() < GAMING_ROOT_HEADER || !bytes.starts_with(GAMING_ROOT_MAGIC)) return names;
+    std::uint32_t count = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        count |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[4 + i])) << (8 * i);
+    }
+    // The count is trusted only as far as the file goes: nothing is set aside for it, and
+    // every name taken uses up at least its NUL unit.
+    std::size_t offset = GAMING_ROOT_HEADER;
+    std::u16string units;
+    for (std::uint32_t taken = 0; taken < count; ++taken) {
+        units.clear();
+        bool ended = false;
+        for (; bytes.size() - offset >= 2; offset += 2) {
+            const char16_t unit = unit_at(bytes, offset);
+            if (unit == u'\0') {
+                offset += 2;
+                ended = true;
+                break;
+            }
+            units.push_back(unit);
+        }
+        if (!ended) break;
+        std::u16string_view name = units;
+        while (!name.empty() && (name.front() == u'\\' || name.front() == u'/')) name.remove_prefix(1);
+        if (name.empty()) continue;
+        if (std::optional<std::string> text = utf16_to_utf8_strict(name)) names.push_back(std::move(*text));
+    }
+    return names;
+}
+
+std::optional<std::string> xbox_game_name(const std::optional<std::string>& config,
+                                          const std::optional<std::string>& manifest, std::string_view folder_name) {
+    if (std::optional<std::string> name = config_name(config)) return name;
+    if (std::optional<std::string> name = manifest_name(manifest)) return name;
+    return usable(folder_name);
+}
+
+void add_xbox_games(const Platform& machine, std::vector<InstalledGame>& found) {
+    const Files& files = machine.files;
+    // The library folders scanned so far, ASCII lower-cased: a folder named twice, on one
+    // drive or as the older layout, is scanned once.
+    std::set<std::string> scanned;
+    for (const char letter : files.fixed_drives()) {
+        const std::string root = std::string{letter, ':', '\\'};
+        std::vector<std::string> libraries;
+        if (const std::optional<std::string> gaming_root = files.read_file(root + std::string(GAMING_ROOT_FILE))) {
+            for (const std::string& name : read_gaming_root(*gaming_root)) libraries.push_back(root + name);
+        }
+        libraries.push_back(root + std::string(OLDER_LIBRARY));
+        for (const std::string& library : libraries) {
+            if (scanned.insert(ascii_lower(library)).second) add_library_games(files, library, found);
+        }
+    }
+}

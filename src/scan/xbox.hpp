@@ -1,0 +1,27 @@
+// What the Xbox app source reads from the machine's files: a drive's .GamingRoot list of
+// library folders and the display name of one installed game.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The library folder names of a drive's `.GamingRoot` file `bytes`, relative to the drive's
+// root, in the file's order, as UTF-8. The file is "RGBX", a little-endian 32-bit count and
+// that many names of UTF-16LE units, each ending in a NUL unit. Names past the end of the
+// file (a last one without its NUL among them) are not there; leading '\' and '/' are
+// removed, and a name that is then empty or holds an unpaired surrogate is left out (it
+// still counts). Empty for a file shorter than 8 bytes or with another magic.
+std::vector<std::string> read_gaming_root(std::string_view bytes);
+
+// The name of the game in a folder named `folder_name` (as listed), whose content folder
+// gave the bytes `config` of MicrosoftGame.config and `manifest` of appxmanifest.xml (none
+// when the file is missing or unreadable; a file that is no well-formed XML document, or is
+// larger than 4 MiB, gives no name either). The first usable of: the config's
+// Game/ShellVisuals DefaultDisplayName, the manifest's Package/Properties/DisplayName text,
+// its Package/Applications/Application/VisualElements DisplayName, and the folder name.
+// Usable means not empty and not an "ms-resource:" reference once White_Space is trimmed
+// from both ends; the trimmed text is the name. None when no candidate is usable.
+std::optional<std::string> xbox_game_name(const std::optional<std::string>& config,
+                                          const std::optional<std::string>& manifest, std::string_view folder_name);
