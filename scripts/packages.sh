@@ -28,6 +28,6 @@ BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 
 # What running it under Wine from the scripts takes.
 WINE_PACKAGES=(wine wine64 python3)
 # What the tests take on top: the host compiler, googletest, a console for the loop, the
-# Unicode data the committed tables are checked against, and the Python modules that read the
-# .exe's resources and draw the screens.
-TEST_PACKAGES=(g++ googletest tmux unicode-data python3-pefile python3-rich)
+# Unicode data the committed tables are checked against, the Python modules that read the
+# .exe's resources and draw the screens, and the formatter.
+TEST_PACKAGES=(g++ googletest tmux unicode-data python3-pefile python3-rich clang-format-14)
