@@ -219,5 +219,16 @@ int wmain(int argc, wchar_t** argv) {
                     });
 
     scan_uninstall(plans);
+
+    // Xbox: each fixed drive's list of library folders and its older library folder (the
+    // bench machines have neither).
+    DWORD drives = GetLogicalDrives();
+    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+        if ((drives & (1u << (letter - L'A'))) == 0) continue;
+        const std::wstring root = std::wstring(1, letter) + L":\\";
+        if (GetDriveTypeW(root.c_str()) != DRIVE_FIXED) continue;
+        read_whole(root + L".GamingRoot");
+        list_folder(root + L"Program Files\\ModifiableWindowsApps", [](const wchar_t*) {});
+    }
     return 0;
 }
