@@ -19,8 +19,10 @@ need_packages() {
             exit 1
         fi
     fi
-    "${run[@]}" apt-get update -qq
-    "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Standard input stays untouched: what the user types ahead is for the program, not for
+    # the package scripts.
+    "${run[@]}" apt-get update -qq </dev/null
+    "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
 # What building the Windows program takes: the cross compiler and nlohmann/json, nothing else.
