@@ -22,12 +22,7 @@ void run_interactive_loop(const Platform& machine, const std::vector<GameEntry>&
         (void)out.write(CLEAR_SCREEN);
         (void)show_game_list(out, entries);
         if (message) {
-            std::string line = "  ";
-            line += YELLOW;
-            line += *message;
-            line += RESET;
-            line += '\n';
-            (void)out.write(line);
+            (void)out.write(styled_line(YELLOW, *message));
             message.reset();
         }
         (void)out.write("\n  > ");

@@ -70,18 +70,10 @@ bool show_game_list(Output& out, const std::vector<GameEntry>& entries) {
     }
     if (!out.write("\n")) return false;
     // The entries of one list are built from the same settings: all have feature settings, or none.
-    if (!entries.front().active_features) {
-        std::string hint = "  ";
-        hint += YELLOW;
-        hint += "Duskmere Saturation settings not found, so it shows each game's rules only.";
-        hint += RESET;
-        hint += '\n';
-        if (!out.write(hint)) return false;
+    if (!entries.front().active_features &&
+        !out.write(
+            styled_line(YELLOW, "Duskmere Saturation settings not found, so it shows each game's rules only."))) {
+        return false;
     }
-    std::string keys = "  ";
-    keys += GREY;
-    keys += "Type a number and press Enter to see what's okay. Q to quit.";
-    keys += RESET;
-    keys += '\n';
-    return out.write(keys);
+    return out.write(styled_line(GREY, "Type a number and press Enter to see what's okay. Q to quit."));
 }

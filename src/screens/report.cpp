@@ -114,12 +114,7 @@ std::string legend_line(bool use_emoji) {
 bool show_report(Output& out, const GameEntry& entry, bool use_emoji) {
     if (!print_banner(out)) return false;
 
-    std::string title = "  ";
-    title += BOLD;
-    title += displayable(entry.game.name);
-    title += RESET;
-    title += "\n";
-    if (!out.write(title)) return false;
+    if (!out.write(styled_line(BOLD, displayable(entry.game.name)))) return false;
     if (!out.write(details_line(entry))) return false;
     if (!out.write("\n")) return false;
 
@@ -130,23 +125,14 @@ bool show_report(Output& out, const GameEntry& entry, bool use_emoji) {
 
     const std::string summary = summary_line(entry);
     if (!summary.empty() && !out.write(summary)) return false;
-    if (entry.rules_record == nullptr) {
-        std::string general = "  ";
-        general += GREY;
-        general += "No rules on file for this game, so these are the general rules.";
-        general += RESET;
-        general += "\n";
-        if (!out.write(general)) return false;
+    if (entry.rules_record == nullptr &&
+        !out.write(styled_line(GREY, "No rules on file for this game, so these are the general rules."))) {
+        return false;
     }
     if (!out.write("\n")) return false;
 
     if (!out.write(legend_line(use_emoji))) return false;
-    std::string guide = "  ";
-    guide += GREY;
-    guide += "A guide from what each game says publicly, not a promise.";
-    guide += RESET;
-    guide += "\n";
-    return out.write(guide);
+    return out.write(styled_line(GREY, "A guide from what each game says publicly, not a promise."));
 }
 
 std::string pad_feature_name(std::string_view name) {

@@ -30,12 +30,16 @@ std::string_view verdict_colour(Verdict verdict) {
     return RED;
 }
 
+std::string styled_line(std::string_view style, std::string_view text) {
+    std::string line = "  ";
+    line += style;
+    line += text;
+    line += RESET;
+    line += '\n';
+    return line;
+}
+
 bool print_banner(Output& out) {
-    std::string title = "  ";
-    title += LILAC;
-    title += BOLD;
-    title += "\u263e  DUSKMERE GAME CHECKER";
-    title += RESET;
-    title += "\n";
+    const std::string title = styled_line(std::string(LILAC) + std::string(BOLD), "\u263e  DUSKMERE GAME CHECKER");
     return out.write("\n") && out.write(title) && out.write("\n");
 }

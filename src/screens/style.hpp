@@ -22,5 +22,8 @@ std::string verdict_label(Verdict verdict, bool emoji);
 // The colour escape the report gives the name of a feature that is on.
 std::string_view verdict_colour(Verdict verdict);
 
+// One line of a screen: the two-space indent, `style`, `text`, the reset and the line feed.
+std::string styled_line(std::string_view style, std::string_view text);
+
 // Writes the three banner lines; false at the first failed write.
 [[nodiscard]] bool print_banner(Output& out);

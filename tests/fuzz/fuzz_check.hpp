@@ -87,6 +87,26 @@ inline std::string encode_utf8(const std::vector<char32_t>& scalars) {
     return out;
 }
 
+// The bytes of `scalars` in UTF-16, little- or big-endian, without a byte-order mark.
+inline std::string encode_utf16(const std::vector<char32_t>& scalars, bool little_endian) {
+    std::string out;
+    const auto put = [&](char32_t unit) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        out += little_endian ? low : high;
+        out += little_endian ? high : low;
+    };
+    for (char32_t c : scalars) {
+        if (c < 0x10000) {
+            put(c);
+        } else {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + (c & 0x3FF));
+        }
+    }
+    return out;
+}
+
 // The scalar values of UTF-16 `units`, each unpaired surrogate taken as U+FFFD; `unpaired`
 // counts them.
 inline std::vector<char32_t> decode_utf16_lossy(std::u16string_view units, std::size_t* unpaired = nullptr) {

@@ -62,30 +62,13 @@ std::vector<std::string> reference(std::string_view bytes) {
     return names;
 }
 
-std::string utf16le(const std::vector<char32_t>& scalars) {
-    std::string out;
-    const auto put = [&](char32_t unit) {
-        out += static_cast<char>(unit & 0xFF);
-        out += static_cast<char>(unit >> 8);
-    };
-    for (char32_t c : scalars) {
-        if (c < 0x10000) {
-            put(c);
-        } else {
-            put(0xD800 + ((c - 0x10000) >> 10));
-            put(0xDC00 + (c & 0x3FF));
-        }
-    }
-    return out;
-}
-
 // `names` as a .GamingRoot of exactly that many names.
 std::string written(const std::vector<std::string>& names) {
     std::string out = with_count("RGBX....", static_cast<std::uint32_t>(names.size()));
     for (const std::string& name : names) {
         const std::optional<std::vector<char32_t>> scalars = ref::decode_utf8(name);
         FUZZ_CHECK(scalars.has_value(), "a name is valid UTF-8");
-        out += utf16le(*scalars);
+        out += ref::encode_utf16(*scalars, true);
         out += std::string(2, '\0');
     }
     return out;

@@ -159,22 +159,7 @@ bool same_result(const std::optional<XmlDocument>& a, const std::optional<XmlDoc
 }
 
 std::string utf16(const std::vector<char32_t>& scalars, bool little_endian) {
-    std::string out = little_endian ? "\xFF\xFE" : "\xFE\xFF";
-    const auto put = [&](char32_t unit) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        out += little_endian ? low : high;
-        out += little_endian ? high : low;
-    };
-    for (char32_t c : scalars) {
-        if (c < 0x10000) {
-            put(c);
-        } else {
-            put(0xD800 + ((c - 0x10000) >> 10));
-            put(0xDC00 + (c & 0x3FF));
-        }
-    }
-    return out;
+    return (little_endian ? "\xFF\xFE" : "\xFE\xFF") + ref::encode_utf16(scalars, little_endian);
 }
 
 std::string replaced_line_feeds(std::string_view text, std::string_view line_end) {
