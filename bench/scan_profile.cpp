@@ -82,17 +82,13 @@ public:
         Uncounted pause;
         return inner_.list_folder(path);
     }
-    std::optional<std::string> read_file(const std::string& path) const override {
+    FileContent read_file(const std::string& path, std::size_t limit) const override {
         Uncounted pause;
-        return inner_.read_file(path);
+        return inner_.read_file(path, limit);
     }
-    bool path_exists(const std::string& path) const override {
+    PathKind kind(const std::string& path) const override {
         Uncounted pause;
-        return inner_.path_exists(path);
-    }
-    bool is_folder(const std::string& path) const override {
-        Uncounted pause;
-        return inner_.is_folder(path);
+        return inner_.kind(path);
     }
     std::string fixed_drives() const override {
         Uncounted pause;

@@ -1,11 +1,15 @@
 // The seams between the program and the machine: files, registry calls, environment, console input and output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// What is at a path, links followed.
+enum class PathKind { Nothing, File, Folder };
 
 // One entry of a folder listing.
 struct FolderEntry {
@@ -14,6 +18,22 @@ struct FolderEntry {
     // The entry's full path, exactly as the system gave it (on Windows, names that are
     // not valid UTF-16 survive in it), so that the entry can be opened by it.
     std::string path;
+    // A file or a folder, as the listing itself says (never Nothing).
+    PathKind kind = PathKind::File;
+    // A junction, a symbolic link or another reparse point: what it leads to may lie anywhere,
+    // so a walk of a tree never follows it.
+    bool reparse_point = false;
+};
+
+// Why a file read gave no content.
+enum class ReadStatus { Read, Missing, Unreadable, Folder, TooLarge };
+
+// The content of a file read up to a limit, or why there is none.
+struct FileContent {
+    ReadStatus status = ReadStatus::Missing;
+    std::string bytes; // the whole file when `status` is Read, else empty
+
+    bool read() const { return status == ReadStatus::Read; }
 };
 
 // Read-only access to the file system. Paths are UTF-8 text in Windows form.
@@ -23,12 +43,11 @@ public:
     // The entries of the folder at `path` in the order the system lists them, without
     // "." and ".."; none when it cannot be listed.
     virtual std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const = 0;
-    // The whole content of the file at `path`; none when it is missing, unreadable or a folder.
-    virtual std::optional<std::string> read_file(const std::string& path) const = 0;
-    // Whether something (a file or a folder, links followed) exists at `path`.
-    virtual bool path_exists(const std::string& path) const = 0;
-    // Whether a folder (links followed) exists at `path`.
-    virtual bool is_folder(const std::string& path) const = 0;
+    // The whole content of the file at `path` when it has at most `limit` bytes; otherwise
+    // why not. A larger file is found out by reading at most `limit` + 1 of its bytes.
+    virtual FileContent read_file(const std::string& path, std::size_t limit) const = 0;
+    // What is at `path`, links followed: one attribute query.
+    virtual PathKind kind(const std::string& path) const = 0;
     // The letters of the machine's fixed drives (its local disks), upper case, from A to Z:
     // never a network, optical or removable drive, which can stall when touched. Finding
     // them touches no drive.

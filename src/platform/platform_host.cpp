@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -25,6 +27,11 @@ std::string host_path(const std::string& path) {
     return result;
 }
 
+PathKind kind_of_stat(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return PathKind::Folder;
+    return PathKind::File;
+}
+
 class HostFiles : public Files {
 public:
     std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override {
@@ -36,45 +43,56 @@ public:
         while (dirent* entry = readdir(dir)) {
             std::string name = entry->d_name;
             if (name == "." || name == "..") continue;
-            entries.push_back({is_valid_utf8(name) ? name : displayable(name), base + name});
+            FolderEntry item{is_valid_utf8(name) ? name : displayable(name), base + name, PathKind::File, false};
+            if (entry->d_type == DT_DIR) {
+                item.kind = PathKind::Folder;
+            } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                // A link is a reparse point on Windows; what it leads to gives its kind.
+                item.reparse_point = entry->d_type == DT_LNK;
+                struct stat info {};
+                if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0) item.kind = kind_of_stat(info);
+            }
+            entries.push_back(std::move(item));
         }
         closedir(dir);
         return entries;
     }
 
-    std::optional<std::string> read_file(const std::string& path) const override {
+    FileContent read_file(const std::string& path, std::size_t limit) const override {
         int fd = open(host_path(path).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return std::nullopt;
+        if (fd < 0) {
+            if (errno == ENOENT || errno == ENOTDIR) return {ReadStatus::Missing, {}};
+            return {ReadStatus::Unreadable, {}};
+        }
         struct stat info {};
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            const bool folder = S_ISDIR(info.st_mode);
             close(fd);
-            return std::nullopt;
+            return {folder ? ReadStatus::Folder : ReadStatus::Unreadable, {}};
         }
-        std::string content;
-        content.reserve(static_cast<std::size_t>(info.st_size));
+        FileContent content{ReadStatus::Read, {}};
+        const std::size_t most = limit == SIZE_MAX ? limit : limit + 1;
         char buffer[1 << 16];
-        for (;;) {
-            ssize_t got = read(fd, buffer, sizeof buffer);
+        while (content.bytes.size() < most) {
+            const std::size_t want = std::min(sizeof buffer, most - content.bytes.size());
+            ssize_t got = read(fd, buffer, want);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {
-                close(fd);
-                return std::nullopt;
+                content = {ReadStatus::Unreadable, {}};
+                break;
             }
             if (got == 0) break;
-            content.append(buffer, static_cast<std::size_t>(got));
+            content.bytes.append(buffer, static_cast<std::size_t>(got));
         }
         close(fd);
+        if (content.read() && content.bytes.size() > limit) content = {ReadStatus::TooLarge, {}};
         return content;
     }
 
-    bool path_exists(const std::string& path) const override {
+    PathKind kind(const std::string& path) const override {
         struct stat info {};
-        return stat(host_path(path).c_str(), &info) == 0;
-    }
-
-    bool is_folder(const std::string& path) const override {
-        struct stat info {};
-        return stat(host_path(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        if (stat(host_path(path).c_str(), &info) != 0) return PathKind::Nothing;
+        return kind_of_stat(info);
     }
 
     // A POSIX file system has no drive letters.

@@ -3,6 +3,8 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,6 +25,11 @@ std::u16string_view units_of(const wchar_t* text, std::size_t length) {
     return {reinterpret_cast<const char16_t*>(text), length};
 }
 
+PathKind kind_of_attributes(DWORD attributes) {
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Nothing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::File;
+}
+
 class Win32Files : public Files {
 public:
     std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override {
@@ -37,42 +44,54 @@ public:
             std::u16string_view name = units_of(data.cFileName, wcslen(data.cFileName));
             if (name == u"." || name == u"..") continue;
             // The path keeps the name's exact units, so that a name that is not valid
-            // UTF-16 still opens; the name itself is for matching and display.
-            entries.push_back({utf16_to_utf8_lossy(name), base + utf16_to_utf8_keeping_surrogates(name)});
+            // UTF-16 still opens; the name itself is for matching and display. The kind and
+            // the reparse flag come with the listing: no call per entry.
+            entries.push_back({utf16_to_utf8_lossy(name), base + utf16_to_utf8_keeping_surrogates(name),
+                               kind_of_attributes(data.dwFileAttributes),
+                               (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
         } while (FindNextFileW(find, &data));
         FindClose(find);
         return entries;
     }
 
-    std::optional<std::string> read_file(const std::string& path) const override {
+    FileContent read_file(const std::string& path, std::size_t limit) const override {
+        const std::wstring wide_path = wide(path);
         HANDLE file =
-            CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            CreateFileW(wide_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {ReadStatus::Missing, {}};
+            // A folder cannot be opened as a file (access denied); only then is one more
+            // question asked.
+            if (kind_of_attributes(GetFileAttributesW(wide_path.c_str())) == PathKind::Folder) {
+                return {ReadStatus::Folder, {}};
+            }
+            return {ReadStatus::Unreadable, {}};
+        }
         // No size query first: most files read are a few kilobytes, which the first read
         // brings in whole, and under Wine the query costs two more system calls per file.
-        std::optional<std::string> content = std::string();
+        // Reading stops one byte past the limit, so a huge file costs no more than that.
+        FileContent content{ReadStatus::Read, {}};
+        const std::size_t most = limit == SIZE_MAX ? limit : limit + 1;
         char buffer[1 << 16];
-        for (;;) {
+        while (content.bytes.size() < most) {
+            const std::size_t want = std::min(sizeof buffer, most - content.bytes.size());
             DWORD got = 0;
-            if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-                content.reset();
+            if (!ReadFile(file, buffer, static_cast<DWORD>(want), &got, nullptr)) {
+                content = {ReadStatus::Unreadable, {}};
                 break;
             }
             if (got == 0) break;
-            content->append(buffer, got);
+            content.bytes.append(buffer, got);
         }
         CloseHandle(file);
+        if (content.read() && content.bytes.size() > limit) content = {ReadStatus::TooLarge, {}};
         return content;
     }
 
-    bool path_exists(const std::string& path) const override {
-        return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-    }
-
-    bool is_folder(const std::string& path) const override {
-        const DWORD attributes = GetFileAttributesW(wide(path).c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    PathKind kind(const std::string& path) const override {
+        return kind_of_attributes(GetFileAttributesW(wide(path).c_str()));
     }
 
     std::string fixed_drives() const override {

@@ -44,7 +44,9 @@ void add_riot_games(const Platform& machine, std::vector<InstalledGame>& found) 
         // system call; both must pass, so the outcome is the same either way.
         const RiotProduct* product = find_product(id);
         if (product == nullptr) continue;
-        if (!machine.files.path_exists(join_path(entry.path, entry.name + std::string(SETTINGS_SUFFIX)))) continue;
+        if (machine.files.kind(join_path(entry.path, entry.name + std::string(SETTINGS_SUFFIX))) == PathKind::Nothing) {
+            continue;
+        }
         found.push_back(InstalledGame{std::string(product->display_name), std::nullopt, SOURCE_RIOT});
     }
 }

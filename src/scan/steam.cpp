@@ -30,11 +30,14 @@ bool is_app_manifest_name(std::string_view file_name) {
     return lower.starts_with("appmanifest_") && lower.ends_with(".acf");
 }
 
-// The text of the file at `path`; none when it cannot be read or is not valid UTF-8.
+// The most a libraryfolders.vdf or an app manifest may hold; a larger one counts as unreadable.
+constexpr std::size_t MAX_STEAM_FILE_BYTES = std::size_t{16} << 20;
+
+// The text of the file at `path`; none when it cannot be read, is too large or is not valid UTF-8.
 std::optional<std::string> read_text_file(const Files& files, const std::string& path) {
-    std::optional<std::string> text = files.read_file(path);
-    if (text && !is_valid_utf8(*text)) text.reset();
-    return text;
+    FileContent content = files.read_file(path, MAX_STEAM_FILE_BYTES);
+    if (!content.read() || !is_valid_utf8(content.bytes)) return std::nullopt;
+    return std::move(content.bytes);
 }
 
 } // namespace

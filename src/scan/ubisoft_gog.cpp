@@ -42,7 +42,7 @@ void add_ubisoft_games(const Platform& machine, std::vector<InstalledGame>& foun
         std::string_view name = install_folder_name(*install_dir);
         if (name.empty()) continue;
         // The folder as the launcher recorded it, separators and all, must still be there.
-        if (!machine.files.path_exists(*install_dir)) continue;
+        if (machine.files.kind(*install_dir) == PathKind::Nothing) continue;
         found.push_back(InstalledGame{std::string(name), std::nullopt, SOURCE_UBISOFT});
     }
 }

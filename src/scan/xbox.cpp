@@ -21,9 +21,11 @@ constexpr std::size_t GAMING_ROOT_HEADER = 8;
 constexpr std::string_view RESOURCE_PREFIX = "ms-resource:";
 
 // Real configs and manifests are a few kilobytes. The XML reader keeps every element, which
-// for a file of nothing but tiny elements costs some 26 times the file's size; a document
-// past this size is not read, so such a file costs at most about 100 MiB.
+// for a file of nothing but tiny elements costs some 26 times the file's size; a larger
+// document counts as unreadable and is read no further than one byte past this size.
 constexpr std::size_t MAX_DOCUMENT_BYTES = std::size_t{4} << 20;
+// A .GamingRoot names a drive's few library folders.
+constexpr std::size_t MAX_GAMING_ROOT_BYTES = std::size_t{64} << 10;
 
 constexpr std::string_view GAMING_ROOT_FILE = ".GamingRoot";
 constexpr std::string_view OLDER_LIBRARY = "Program Files\\ModifiableWindowsApps";
@@ -61,9 +63,9 @@ std::optional<std::string_view> attribute_at(const XmlDocument& document, std::s
     return xml_attribute(*element, attribute);
 }
 
-// `bytes` read as an XML document, when there are bytes and not too many.
+// `bytes` read as an XML document, when there are bytes.
 std::optional<XmlDocument> document_of(const std::optional<std::string>& bytes) {
-    if (!bytes || bytes->size() > MAX_DOCUMENT_BYTES) return std::nullopt;
+    if (!bytes) return std::nullopt;
     return parse_xml_document(*bytes);
 }
 
@@ -82,8 +84,15 @@ std::optional<std::string> manifest_name(const std::optional<std::string>& manif
     return usable(attribute_at(*document, MANIFEST_VISUALS_ELEMENT, "DisplayName"));
 }
 
-// Whether a file (not a folder) is at `path`.
-bool is_file(const Files& files, const std::string& path) { return files.path_exists(path) && !files.is_folder(path); }
+// A file that is there, read or not: a folder in its place, or nothing, is no file.
+bool file_is_there(const FileContent& content) {
+    return content.status != ReadStatus::Missing && content.status != ReadStatus::Folder;
+}
+
+std::optional<std::string> bytes_of(FileContent& content) {
+    if (!content.read()) return std::nullopt;
+    return std::move(content.bytes);
+}
 
 // The games of one library folder: each folder entry whose content folder holds a config or
 // a manifest file.
@@ -93,17 +102,19 @@ void add_library_games(const Files& files, const std::string& library, std::vect
     for (const FolderEntry& entry : *entries) {
         // A file entry needs no check of its own: nothing can be read from under it.
         std::string content = join_path(entry.path, std::string(CONTENT_FOLDER));
-        if (!files.is_folder(content)) content = entry.path;
-        const std::string config_path = join_path(content, std::string(CONFIG_FILE));
-        const std::string manifest_path = join_path(content, std::string(MANIFEST_FILE));
-        const std::optional<std::string> config = files.read_file(config_path);
-        const std::optional<std::string> manifest = files.read_file(manifest_path);
-        // Neither file read: the folder still holds a game when one of them is there but
-        // cannot be read; it is then known by the folder's name.
-        if (!config && !manifest && !is_file(files, config_path) && !is_file(files, manifest_path)) continue;
-        if (std::optional<std::string> name = xbox_game_name(config, manifest, entry.name)) {
-            found.push_back(InstalledGame{std::move(*name), std::nullopt, SOURCE_XBOX});
+        if (files.kind(content) != PathKind::Folder) content = entry.path;
+        FileContent config = files.read_file(join_path(content, std::string(CONFIG_FILE)), MAX_DOCUMENT_BYTES);
+        const std::optional<std::string> config_bytes = bytes_of(config);
+        // The config's name, when it has one, makes the manifest unneeded.
+        std::optional<std::string> name = config_name(config_bytes);
+        if (!name) {
+            FileContent manifest = files.read_file(join_path(content, std::string(MANIFEST_FILE)), MAX_DOCUMENT_BYTES);
+            // Neither file is there: no game. When one is there but cannot be read, the folder
+            // still holds a game, known then by the folder's name.
+            if (!file_is_there(config) && !file_is_there(manifest)) continue;
+            name = xbox_game_name(std::nullopt, bytes_of(manifest), entry.name);
         }
+        if (name) found.push_back(InstalledGame{std::move(*name), std::nullopt, SOURCE_XBOX});
     }
 }
 
@@ -156,8 +167,9 @@ void add_xbox_games(const Platform& machine, std::vector<InstalledGame>& found) 
     for (const char letter : files.fixed_drives()) {
         const std::string root = std::string{letter, ':', '\\'};
         std::vector<std::string> libraries;
-        if (const std::optional<std::string> gaming_root = files.read_file(root + std::string(GAMING_ROOT_FILE))) {
-            for (const std::string& name : read_gaming_root(*gaming_root)) libraries.push_back(root + name);
+        const FileContent gaming_root = files.read_file(root + std::string(GAMING_ROOT_FILE), MAX_GAMING_ROOT_BYTES);
+        if (gaming_root.read()) {
+            for (const std::string& name : read_gaming_root(gaming_root.bytes)) libraries.push_back(root + name);
         }
         libraries.push_back(root + std::string(OLDER_LIBRARY));
         for (const std::string& library : libraries) {

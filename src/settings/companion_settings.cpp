@@ -8,6 +8,9 @@
 
 namespace {
 
+// The most the settings file may hold; a larger one counts as unreadable.
+constexpr std::size_t MAX_SETTINGS_BYTES = std::size_t{4} << 20;
+
 // Whether `part` is a drive letter and its colon alone, such as "C:".
 bool is_bare_drive(std::string_view part) {
     if (part.size() != 2 || part[1] != ':') return false;
@@ -76,7 +79,7 @@ std::optional<CompanionSettings> read_companion_settings(std::string_view text) 
 }
 
 std::optional<CompanionSettings> load_companion_settings(const Platform& machine) {
-    std::optional<std::string> text = machine.files.read_file(companion_settings_path(machine));
-    if (!text) return std::nullopt;
-    return read_companion_settings(*text);
+    const FileContent content = machine.files.read_file(companion_settings_path(machine), MAX_SETTINGS_BYTES);
+    if (!content.read()) return std::nullopt;
+    return read_companion_settings(content.bytes);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,13 @@ protected:
     std::string root_utf8_;
 };
 
+// The whole file at `path`, with no limit that matters; none when it gives no content.
+std::optional<std::string> whole(const Files& files, const std::string& path) {
+    FileContent content = files.read_file(path, SIZE_MAX);
+    if (!content.read()) return std::nullopt;
+    return std::move(content.bytes);
+}
+
 TEST_F(Win32FilesTest, ListingGivesNameAndFullPath) {
     ASSERT_TRUE(make_file(L"plain.acf", "plain"));
     ASSERT_TRUE(make_file(L"\u00C4 \u263E \u00E9.acf", "moon"));
@@ -118,15 +126,18 @@ TEST_F(Win32FilesTest, ListingGivesNameAndFullPath) {
         SCOPED_TRACE(expected_names[i]);
         EXPECT_EQ(sorted[i].name, expected_names[i]);
         EXPECT_EQ(sorted[i].path, in_root(expected_names[i]));
+        // The kind comes with the listing; none of these is a link.
+        EXPECT_EQ(sorted[i].kind, i == 0 ? PathKind::Folder : PathKind::File);
+        EXPECT_FALSE(sorted[i].reparse_point);
     }
     // Entries open by the path the listing gave.
-    EXPECT_EQ(files_.read_file(sorted[2].path), "moon");
-    EXPECT_EQ(files_.read_file(sorted[3].path), "pad");
+    EXPECT_EQ(whole(files_, sorted[2].path), "moon");
+    EXPECT_EQ(whole(files_, sorted[3].path), "pad");
     auto inner = files_.list_folder(sorted[0].path);
     ASSERT_TRUE(inner.has_value());
     ASSERT_EQ(inner->size(), 1u);
     EXPECT_EQ((*inner)[0].name, "inside.txt");
-    EXPECT_EQ(files_.read_file((*inner)[0].path), "inside");
+    EXPECT_EQ(whole(files_, (*inner)[0].path), "inside");
 }
 
 TEST_F(Win32FilesTest, ListingWithTrailingSeparatorAndFailures) {
@@ -141,7 +152,7 @@ TEST_F(Win32FilesTest, ListingWithTrailingSeparatorAndFailures) {
         ASSERT_EQ(entries->size(), 2u);
         EXPECT_EQ((*entries)[0].name, "a.txt");
         EXPECT_EQ((*entries)[0].path, folder + "a.txt");
-        EXPECT_EQ(files_.read_file((*entries)[0].path), "a");
+        EXPECT_EQ(whole(files_, (*entries)[0].path), "a");
     }
 
     auto empty = files_.list_folder(in_root("empty"));
@@ -167,19 +178,54 @@ TEST_F(Win32FilesTest, ReadingWholeFiles) {
     ASSERT_TRUE(make_file(L"\u00C4 \u263E \u00E9.acf", "\xEF\xBB\xBF{}"));
     ASSERT_TRUE(make_folder(L"folder"));
 
-    std::optional<std::string> read = files_.read_file(in_root("large.bin"));
+    std::optional<std::string> read = whole(files_, in_root("large.bin"));
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->size(), large.size());
     EXPECT_TRUE(*read == large) << "content differs";
 
-    EXPECT_EQ(files_.read_file(in_root("empty.txt")), ""s) << "an empty file is read, as empty";
-    EXPECT_EQ(files_.read_file(in_root("binary.txt")), binary) << "bytes unchanged: no line-end or Ctrl+Z handling";
-    EXPECT_EQ(files_.read_file(in_root("\xC3\x84 \xE2\x98\xBE \xC3\xA9.acf")), "\xEF\xBB\xBF{}");
+    EXPECT_EQ(whole(files_, in_root("empty.txt")), ""s) << "an empty file is read, as empty";
+    EXPECT_EQ(whole(files_, in_root("binary.txt")), binary) << "bytes unchanged: no line-end or Ctrl+Z handling";
+    EXPECT_EQ(whole(files_, in_root("\xC3\x84 \xE2\x98\xBE \xC3\xA9.acf")), "\xEF\xBB\xBF{}");
 
-    EXPECT_EQ(files_.read_file(in_root("folder")), std::nullopt) << "a folder is no file";
-    EXPECT_EQ(files_.read_file(root_utf8_), std::nullopt);
-    EXPECT_EQ(files_.read_file(in_root("missing.txt")), std::nullopt);
-    EXPECT_EQ(files_.read_file(in_root("missing\\file.txt")), std::nullopt);
+    // Why a file gives no content.
+    struct Failure {
+        std::string path;
+        ReadStatus status;
+    };
+    const Failure failures[] = {
+        {in_root("folder"), ReadStatus::Folder},
+        {root_utf8_, ReadStatus::Folder},
+        {in_root("missing.txt"), ReadStatus::Missing},
+        {in_root("missing\\file.txt"), ReadStatus::Missing},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.path);
+        const FileContent content = files_.read_file(f.path, SIZE_MAX);
+        EXPECT_EQ(content.status, f.status);
+        EXPECT_TRUE(content.bytes.empty());
+    }
+}
+
+TEST_F(Win32FilesTest, ReadingUpToALimit) {
+    const std::string text(100'000, 'x');
+    ASSERT_TRUE(make_file(L"big.txt", text));
+    ASSERT_TRUE(make_file(L"empty.txt", ""));
+    struct Case {
+        std::string file;
+        std::size_t limit;
+        ReadStatus status;
+    };
+    const Case cases[] = {
+        {"big.txt", 100'000, ReadStatus::Read},    {"big.txt", 99'999, ReadStatus::TooLarge},
+        {"big.txt", 65'536, ReadStatus::TooLarge}, {"big.txt", 0, ReadStatus::TooLarge},
+        {"empty.txt", 0, ReadStatus::Read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + std::to_string(c.limit));
+        const FileContent content = files_.read_file(in_root(c.file), c.limit);
+        EXPECT_EQ(content.status, c.status);
+        EXPECT_EQ(content.bytes.size(), c.status == ReadStatus::Read ? c.limit : 0u);
+    }
 }
 
 TEST_F(Win32FilesTest, ReadingAFileAnotherProgramHasOpen) {
@@ -189,56 +235,34 @@ TEST_F(Win32FilesTest, ReadingAFileAnotherProgramHasOpen) {
         CreateFileW((root_ + L"\\config.json").c_str(), GENERIC_READ | GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(files_.read_file(in_root("config.json")), "{}");
+    EXPECT_EQ(whole(files_, in_root("config.json")), "{}");
     CloseHandle(writer);
 }
 
-TEST_F(Win32FilesTest, Existence) {
+TEST_F(Win32FilesTest, WhatIsAtAPath) {
     ASSERT_TRUE(make_file(L"file.yaml", "x"));
-    ASSERT_TRUE(make_folder(L"valorant.live"));
-    ASSERT_TRUE(make_file(L"\u00C4 \u263E \u00E9.acf", ""));
-    struct Case {
-        std::string path;
-        bool exists;
-    };
-    const Case cases[] = {
-        {in_root("file.yaml"), true},
-        {in_root("valorant.live"), true},
-        {in_root("valorant.live\\"), true},
-        {root_utf8_, true},
-        {in_root("\xC3\x84 \xE2\x98\xBE \xC3\xA9.acf"), true},
-        {in_root("missing.yaml"), false},
-        {in_root("missing\\file.yaml"), false},
-        {in_root("valorant.live\\valorant.live.product_settings.yaml"), false},
-        {"", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(files_.path_exists(c.path), c.exists);
-    }
-}
-
-TEST_F(Win32FilesTest, FolderCheck) {
-    ASSERT_TRUE(make_file(L"MicrosoftGame.config", "x"));
     ASSERT_TRUE(make_folder(L"Content"));
+    ASSERT_TRUE(make_file(L"\u00C4 \u263E \u00E9.acf", ""));
     ASSERT_TRUE(make_folder(L"\u00C4 \u263E \u00E9"));
     struct Case {
         std::string path;
-        bool folder;
+        PathKind kind;
     };
     const Case cases[] = {
-        {in_root("Content"), true},
-        {in_root("Content\\"), true},
-        {in_root("\xC3\x84 \xE2\x98\xBE \xC3\xA9"), true},
-        {root_utf8_, true},
-        {in_root("MicrosoftGame.config"), false},
-        {in_root("missing"), false},
-        {in_root("missing\\Content"), false},
-        {"", false},
+        {in_root("file.yaml"), PathKind::File},
+        {in_root("Content"), PathKind::Folder},
+        {in_root("Content\\"), PathKind::Folder},
+        {root_utf8_, PathKind::Folder},
+        {in_root("\xC3\x84 \xE2\x98\xBE \xC3\xA9.acf"), PathKind::File},
+        {in_root("\xC3\x84 \xE2\x98\xBE \xC3\xA9"), PathKind::Folder},
+        {in_root("missing.yaml"), PathKind::Nothing},
+        {in_root("missing\\file.yaml"), PathKind::Nothing},
+        {in_root("file.yaml\\inside"), PathKind::Nothing},
+        {"", PathKind::Nothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(files_.is_folder(c.path), c.folder);
+        EXPECT_EQ(files_.kind(c.path), c.kind);
     }
 }
 
@@ -253,7 +277,7 @@ TEST(Win32Drives, FixedDrivesInLetterOrder) {
         if (i > 0) {
             EXPECT_LT(letters[i - 1], letters[i]) << "each once, from A to Z";
         }
-        EXPECT_TRUE(machine.platform().files.is_folder(std::string{letters[i], ':', '\\'}));
+        EXPECT_EQ(machine.platform().files.kind(std::string{letters[i], ':', '\\'}), PathKind::Folder);
     }
 }
 

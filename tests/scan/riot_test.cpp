@@ -79,7 +79,7 @@ TEST(RiotGames, EveryEntryInListingOrderDuplicatesKept) {
     EXPECT_TRUE(machine.files.reads.empty());
     // Only an entry of a known product has its settings file looked for, inside that entry.
     EXPECT_EQ(
-        machine.files.existence_checks,
+        machine.files.kind_checks,
         (std::vector<std::string>{METADATA + "\\valorant.live\\valorant.live.product_settings.yaml",
                                   METADATA + "\\bacon.live\\bacon.live.product_settings.yaml",
                                   METADATA + "\\league_of_legends.live\\league_of_legends.live.product_settings.yaml",

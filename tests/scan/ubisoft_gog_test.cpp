@@ -72,7 +72,7 @@ TEST(UbisoftGames, InstallFolderGivesTheName) {
             EXPECT_FALSE(found[0].steam_app_id.has_value());
         }
         // The path tested is the value exactly as read, trailing separators and all.
-        EXPECT_EQ(machine.files.existence_checks,
+        EXPECT_EQ(machine.files.kind_checks,
                   c.tests_existence ? std::vector<std::string>{c.install_dir} : std::vector<std::string>{});
         EXPECT_EQ(machine.registry.open_handles(), 0);
     }
@@ -142,7 +142,7 @@ TEST(GogGames, SkipsOnlyTheSubkeysThatFailAndLooksAtNoFolder) {
     machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\5", "gameName", "");
 
     EXPECT_EQ(names_of(scan_gog(machine)), (std::vector<std::string>{"Alpha", "Gamma", ""}));
-    EXPECT_TRUE(machine.files.existence_checks.empty());
+    EXPECT_TRUE(machine.files.kind_checks.empty());
     ASSERT_EQ(machine.registry.open_access.size(), 6u);
     for (std::uint32_t access : machine.registry.open_access)
         EXPECT_EQ(access, REG_ACCESS_READ | REG_ACCESS_WOW64_32KEY);

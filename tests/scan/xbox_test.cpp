@@ -294,15 +294,6 @@ std::string padded(std::string document, std::size_t size) {
     return document;
 }
 
-TEST(XboxGameName, DocumentsPastFourMebibytesAreNotRead) {
-    constexpr std::size_t LIMIT = std::size_t{4} << 20;
-    EXPECT_EQ(xbox_game_name(padded(config_named("Config"), LIMIT), std::nullopt, "Folder"), "Config");
-    EXPECT_EQ(xbox_game_name(padded(config_named("Config"), LIMIT + 1), manifest_named("Props", "x"), "Folder"),
-              "Props");
-    EXPECT_EQ(xbox_game_name(std::nullopt, padded(manifest_named("Props", "x"), LIMIT), "Folder"), "Props");
-    EXPECT_EQ(xbox_game_name(std::nullopt, padded(manifest_named("Props", "Visuals"), LIMIT + 1), "Folder"), "Folder");
-}
-
 // The scan, on small machines.
 
 struct Found {
@@ -329,6 +320,21 @@ void add_gaming_root(FakeMachine& machine, char drive, const std::vector<std::u1
     for (const std::u16string& n : names) body += name(n);
     machine.files.add_file(std::string{drive} + ":\\.GamingRoot",
                            gaming_root(static_cast<std::uint32_t>(names.size()), body));
+}
+
+TEST(XboxGames, DocumentsPastFourMebibytesAreNotRead) {
+    constexpr std::size_t LIMIT = std::size_t{4} << 20;
+    FakeMachine machine;
+    machine.files.add_drive('C', FakeDrive::Fixed);
+    const std::string library = "C:\\Program Files\\ModifiableWindowsApps\\";
+    // At the limit a document is read; one byte past it, it counts as unreadable.
+    machine.files.add_file(library + "A\\MicrosoftGame.config", padded(config_named("Config"), LIMIT));
+    machine.files.add_file(library + "B\\MicrosoftGame.config", padded(config_named("Config"), LIMIT + 1));
+    machine.files.add_file(library + "B\\appxmanifest.xml", manifest_named("Props", "x"));
+    machine.files.add_file(library + "C\\appxmanifest.xml", padded(manifest_named("Props", "x"), LIMIT));
+    machine.files.add_file(library + "D\\appxmanifest.xml", padded(manifest_named("Props", "Visuals"), LIMIT + 1));
+    const std::vector<Found> expected = {{"Config", "Xbox"}, {"Props", "Xbox"}, {"Props", "Xbox"}, {"D", "Xbox"}};
+    EXPECT_EQ(scan(machine), expected);
 }
 
 TEST(XboxGames, ScansEachFixedDrivesLibrariesOnceInOrder) {

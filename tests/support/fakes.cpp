@@ -54,6 +54,8 @@ void FakeFiles::add_folder(const std::string& path) { ensure_folder(path); }
 
 void FakeFiles::make_unreadable(const std::string& path) { nodes_[key(path)].unreadable = true; }
 
+void FakeFiles::make_reparse_point(const std::string& path) { nodes_[key(path)].reparse_point = true; }
+
 void FakeFiles::add_drive(char letter, FakeDrive kind) { drives_[letter] = kind; }
 
 std::optional<std::vector<FolderEntry>> FakeFiles::list_folder(const std::string& path) const {
@@ -63,26 +65,28 @@ std::optional<std::vector<FolderEntry>> FakeFiles::list_folder(const std::string
     std::vector<FolderEntry> entries;
     std::string base = path;
     if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
-    for (const std::string& child : found->second.children) entries.push_back({child, base + child});
+    for (const std::string& child : found->second.children) {
+        const Node& node = nodes_.at(key(base + child));
+        entries.push_back({child, base + child, node.folder ? PathKind::Folder : PathKind::File, node.reparse_point});
+    }
     return entries;
 }
 
-std::optional<std::string> FakeFiles::read_file(const std::string& path) const {
+FileContent FakeFiles::read_file(const std::string& path, std::size_t limit) const {
     reads.push_back(path);
     auto found = nodes_.find(key(path));
-    if (found == nodes_.end() || found->second.folder || found->second.unreadable) return std::nullopt;
-    return found->second.content;
+    if (found == nodes_.end()) return {ReadStatus::Missing, {}};
+    if (found->second.folder) return {ReadStatus::Folder, {}};
+    if (found->second.unreadable) return {ReadStatus::Unreadable, {}};
+    if (found->second.content.size() > limit) return {ReadStatus::TooLarge, {}};
+    return {ReadStatus::Read, found->second.content};
 }
 
-bool FakeFiles::path_exists(const std::string& path) const {
-    existence_checks.push_back(path);
-    return nodes_.count(key(path)) != 0;
-}
-
-bool FakeFiles::is_folder(const std::string& path) const {
-    folder_checks.push_back(path);
+PathKind FakeFiles::kind(const std::string& path) const {
+    kind_checks.push_back(path);
     auto found = nodes_.find(key(path));
-    return found != nodes_.end() && found->second.folder;
+    if (found == nodes_.end()) return PathKind::Nothing;
+    return found->second.folder ? PathKind::Folder : PathKind::File;
 }
 
 std::string FakeFiles::fixed_drives() const {
@@ -95,7 +99,7 @@ std::string FakeFiles::fixed_drives() const {
 
 std::string FakeFiles::touched_drives() const {
     std::string letters;
-    for (const std::vector<std::string>* paths : {&reads, &existence_checks, &listings, &folder_checks}) {
+    for (const std::vector<std::string>* paths : {&reads, &kind_checks, &listings}) {
         for (const std::string& path : *paths) {
             if (path.size() < 2 || path[1] != ':') continue;
             char letter = path[0] >= 'a' && path[0] <= 'z' ? static_cast<char>(path[0] - 'a' + 'A') : path[0];

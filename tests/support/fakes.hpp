@@ -27,13 +27,15 @@ public:
     void add_folder(const std::string& path);
     // Makes `path` (a file or a folder) fail every read and listing.
     void make_unreadable(const std::string& path);
+    // Marks `path` (a file or a folder already added) as a reparse point, as a junction or a
+    // symbolic link is: its parent's listing says so, and it can still be listed or read.
+    void make_reparse_point(const std::string& path);
     // Adds drive `letter` (upper case) of `kind`.
     void add_drive(char letter, FakeDrive kind);
 
     std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override;
-    std::optional<std::string> read_file(const std::string& path) const override;
-    bool path_exists(const std::string& path) const override;
-    bool is_folder(const std::string& path) const override;
+    FileContent read_file(const std::string& path, std::size_t limit) const override;
+    PathKind kind(const std::string& path) const override;
     // The fixed drives among those added, from A to Z.
     std::string fixed_drives() const override;
 
@@ -43,17 +45,16 @@ public:
 
     // The paths passed to read_file, in call order.
     mutable std::vector<std::string> reads;
-    // The paths passed to path_exists, in call order.
-    mutable std::vector<std::string> existence_checks;
+    // The paths passed to kind, in call order.
+    mutable std::vector<std::string> kind_checks;
     // The paths passed to list_folder, in call order.
     mutable std::vector<std::string> listings;
-    // The paths passed to is_folder, in call order.
-    mutable std::vector<std::string> folder_checks;
 
 private:
     struct Node {
         bool folder = false;
         bool unreadable = false;
+        bool reparse_point = false;
         std::string content;
         std::vector<std::string> children; // display names, in the order added
     };
