@@ -77,6 +77,12 @@ class ReleaseArchive(unittest.TestCase):
                        "GCC Runtime Library Exception"):
             self.assertTrue(needed in notices, needed)
 
+    def test_notices_carry_the_licence_of_the_anti_cheat_list(self):
+        notices = (ARGS.source / "THIRD-PARTY-NOTICES.txt").read_text(encoding="utf-8")
+        licence = (ARGS.source / "data" / "anti-cheat-list" / "LICENSE").read_text(encoding="utf-8").rstrip("\n")
+        self.assertIn("AreWeAntiCheatYet", notices)
+        self.assertIn(licence, notices)
+
     def test_checksum_file_checks(self):
         sums = (self.first / "SHA256SUMS").read_text(encoding="ascii")
         self.assertRegex(sums, rf"^[0-9a-f]{{64}}  {self.top}\.zip\n$")
