@@ -196,7 +196,8 @@ int main(int argc, char** argv) {
     Platform machine{quiet_files, quiet_registry, environment, input, output};
 
     if (whole) {
-        run_program(machine, {"duskmere-game-checker", "--list"});
+        StringOutput errors;
+        run_program(machine, errors, {"duskmere-game-checker", "--list"});
         return 0;
     }
 

@@ -1,6 +1,9 @@
 // The interactive loop between the list screen and the reports.
 #include "main/interactive_loop.hpp"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "screens/game_list.hpp"
 #include "screens/report.hpp"
 #include "screens/style.hpp"
@@ -8,45 +11,90 @@
 #include "text/lower_case.hpp"
 #include "text/utf.hpp"
 
+namespace {
+
+// The screen the loop draws next: a report, or the list (whole, or only the rows a search
+// found) with the message shown once under it.
+struct View {
+    std::optional<std::size_t> report;
+    std::vector<std::size_t> rows; // empty for the whole list
+    std::optional<std::string> message;
+};
+
+std::string pick_message(std::size_t count) { return "Pick a number from 1 to " + std::to_string(count) + "."; }
+
+View no_games_view() { return {std::nullopt, {}, "No games to pick from. Type q and press Enter to quit."}; }
+
+// The answer to the search text `search` (not empty): the report of the one game it finds,
+// the rows of the several it finds, or the whole list saying that it found none.
+View search_view(const std::vector<GameEntry>& entries, std::string_view search) {
+    if (entries.empty()) return no_games_view();
+    std::vector<std::size_t> found = find_games_by_name(entries, search);
+    if (found.size() == 1) return {found.front(), {}, std::nullopt};
+    // The text is shown as the names are, so that what was typed cannot drive the terminal.
+    const std::string shown = displayable(search);
+    if (found.empty()) {
+        return {std::nullopt, {}, "No game matches \"" + shown + "\". " + pick_message(entries.size())};
+    }
+    std::string message = std::to_string(found.size()) + " of " + std::to_string(entries.size()) + " games match \"" +
+                          shown + "\". Press Enter to see them all.";
+    return {std::nullopt, std::move(found), std::move(message)};
+}
+
+// The answer to `line`, typed at the list's prompt or at a report's; none to quit.
+std::optional<View> answer(const std::vector<GameEntry>& entries, const std::string& line) {
+    if (line == "q" || line == "Q") return std::nullopt;
+    if (line.empty()) return View{};
+    if (entries.empty()) return no_games_view();
+    // A list number: one optional '+' and ASCII digits, within 64 bits.
+    if (std::optional<std::uint64_t> number = parse_decimal(line)) {
+        if (*number >= 1 && *number <= entries.size()) return View{static_cast<std::size_t>(*number - 1), {}, {}};
+        return View{std::nullopt, {}, pick_message(entries.size())};
+    }
+    return search_view(entries, line);
+}
+
+} // namespace
+
 std::optional<std::string> read_input_line(Input& in) {
     std::optional<std::string> line = in.read_line();
     if (!line || line->empty() || !is_valid_utf8(*line)) return std::nullopt;
     return std::string(trim_white_space(*line));
 }
 
-void run_interactive_loop(const Platform& machine, const std::vector<GameEntry>& entries, bool use_emoji) {
+bool show_entry_report(const Platform& machine, const GameEntry& entry, bool use_emoji) {
+    return show_report(machine.output, entry, use_emoji);
+}
+
+void run_interactive_loop(const Platform& machine, const std::vector<GameEntry>& entries, bool use_emoji,
+                          std::string_view search) {
     Output& out = machine.output;
-    std::optional<std::string> message;
+    View view = search.empty() ? View{} : search_view(entries, search);
     // Failed writes are ignored here: the loop goes on reading, so a player can still quit.
     for (;;) {
         (void)out.write(CLEAR_SCREEN);
-        (void)show_game_list(out, entries);
-        if (message) {
-            (void)out.write(styled_line(YELLOW, *message));
-            message.reset();
-        }
-        (void)out.write("\n  > ");
-        out.flush();
-
-        std::optional<std::string> line = read_input_line(machine.input);
-        if (!line) return;
-        if (*line == "q" || *line == "Q") return;
-        if (line->empty()) continue;
-
-        // A list number: one optional '+' and ASCII digits, within 64 bits.
-        std::optional<std::uint64_t> number = parse_decimal(*line);
-        if (number && *number >= 1 && *number <= entries.size()) {
-            (void)out.write(CLEAR_SCREEN);
-            (void)show_report(out, entries[*number - 1], use_emoji);
+        if (view.report) {
+            (void)show_entry_report(machine, entries[*view.report], use_emoji);
             std::string back = "\n  ";
             back += GREY;
             back += "Press Enter to go back.";
             back += RESET;
             (void)out.write(back);
-            out.flush();
-            if (!read_input_line(machine.input)) return;
-            continue;
+        } else {
+            if (view.rows.empty()) {
+                (void)show_game_list(out, entries);
+            } else {
+                (void)show_game_list(out, entries, view.rows);
+            }
+            if (view.message) (void)out.write(styled_line(YELLOW, *view.message));
+            (void)out.write("\n  > ");
         }
-        message = "Pick a number from 1 to " + std::to_string(entries.size()) + ".";
+        out.flush();
+
+        const std::optional<std::string> line = read_input_line(machine.input);
+        if (!line) return;
+        std::optional<View> next = answer(entries, *line);
+        if (!next) return;
+        view = std::move(*next);
     }
 }

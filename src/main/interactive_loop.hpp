@@ -1,8 +1,9 @@
-// The interactive loop: list, pick, report, back, until "q" or end of input.
+// The interactive loop: list, pick by number or name, report, back, until "q" or end of input.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.hpp"
@@ -12,5 +13,12 @@
 // read failure, or when the line is not valid UTF-8.
 std::optional<std::string> read_input_line(Input& in);
 
-// Runs the loop over `entries` until the player quits or input ends.
-void run_interactive_loop(const Platform& machine, const std::vector<GameEntry>& entries, bool use_emoji);
+// Writes the report of `entry` to the machine's output: every report the program shows, once
+// or in the loop, is written here. False at the first failed write.
+[[nodiscard]] bool show_entry_report(const Platform& machine, const GameEntry& entry, bool use_emoji);
+
+// Runs the loop over `entries` until the player quits or input ends. With a non-empty
+// `search`, the first screen answers that search text as if it had been typed at the list's
+// prompt (it is taken as a name even when it reads as a number).
+void run_interactive_loop(const Platform& machine, const std::vector<GameEntry>& entries, bool use_emoji,
+                          std::string_view search = {});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "main/run.hpp"
+#include "platform/output.hpp"
 #include "platform/real_platform.hpp"
 #include "text/utf.hpp"
 
@@ -25,6 +26,19 @@ void setup_console() {
     SetConsoleTitleW(L"Duskmere Game Checker");
 }
 
+// Writes all of `bytes` to standard error with WriteFile, as standard output is written.
+bool write_stderr(std::string_view bytes) {
+    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    if (err == nullptr || err == INVALID_HANDLE_VALUE) return false;
+    while (!bytes.empty()) {
+        DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+        DWORD done = 0;
+        if (!WriteFile(err, bytes.data(), chunk, &done, nullptr) || done == 0) return false;
+        bytes.remove_prefix(done);
+    }
+    return true;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -36,7 +50,7 @@ int wmain(int argc, wchar_t** argv) {
         arguments.push_back(utf16_to_utf8_lossy(units));
     }
     RealPlatform machine;
+    BufferedOutput errors{write_stderr};
     setup_console();
-    run_program(machine.platform(), arguments);
-    return 0;
+    return run_program(machine.platform(), errors, arguments);
 }

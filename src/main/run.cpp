@@ -2,50 +2,143 @@
 #include "main/run.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "main/interactive_loop.hpp"
 #include "scan/discovery.hpp"
 #include "screens/game_list.hpp"
-#include "screens/report.hpp"
+#include "screens/style.hpp"
 #include "settings/companion_settings.hpp"
 #include "text/decimal.hpp"
+#include "text/lower_case.hpp"
+#include "text/utf.hpp"
+
+#ifndef DUSKMERE_VERSION_TEXT
+#error "DUSKMERE_VERSION_TEXT (the version as a string literal) is set by the build"
+#endif
 
 namespace {
+
+constexpr std::string_view HELP_OPTIONS[] = {"--help", "-h", "-?", "/?"};
+
+// Plain text for a console or a file: no escape, no line over 80 columns.
+constexpr std::string_view USAGE = "  Duskmere Game Checker tells, for each game installed on this PC, which of\n"
+                                   "  Duskmere Saturation's features the game's rules allow, what you have each of\n"
+                                   "  them set to, and what to switch off before playing.\n"
+                                   "\n"
+                                   "  Usage: duskmere-game-checker [option]...\n"
+                                   "\n"
+                                   "  With no option it lists the games it found and waits for your pick.\n"
+                                   "    --list               print the list of games once and end\n"
+                                   "    --game NUMBER        print the report of game NUMBER of the list and end\n"
+                                   "    --game NAME          print the report of the one game whose name holds NAME\n"
+                                   "                         and end; when several games or none do, start the\n"
+                                   "                         list with that search\n"
+                                   "    --emoji              draw the verdicts as emoji (always in Windows Terminal)\n"
+                                   "    --help, -h, -?, /?   print this help and end\n"
+                                   "    --version            print the version and end\n"
+                                   "\n"
+                                   "  Keys, in the list and in a report: type a game's number, or a part of its\n"
+                                   "  name, and press Enter to see its report; press Enter alone to see the whole\n"
+                                   "  list; type q and press Enter to quit.\n"
+                                   "\n"
+                                   "  Environment:\n"
+                                   "    WT_SESSION    set (as Windows Terminal does): verdicts as emoji\n"
+                                   "    NO_COLOR      set and not empty: no colour and no bold\n"
+                                   "    APPDATA       where Duskmere Saturation's settings file is read from\n"
+                                   "    ProgramData   where the Epic Games and Riot folders are looked for\n"
+                                   "\n"
+                                   "  It only reads: it writes no file, no registry value and no log.\n"
+                                   "\n"
+                                   "  Exit status: 0, or 1 when --game is followed by a number that is not on the\n"
+                                   "  list.\n";
 
 bool has_argument(const std::vector<std::string>& arguments, std::string_view option) {
     return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
 }
 
+bool asks_for_help(const std::vector<std::string>& arguments) {
+    return std::any_of(std::begin(HELP_OPTIONS), std::end(HELP_OPTIONS),
+                       [&](std::string_view option) { return has_argument(arguments, option); });
+}
+
+// The search text an argument after --game gives: the argument without White_Space at its
+// ends. An argument that is not UTF-8 (possible off Windows only) gives none.
+std::string_view search_text(std::string_view argument) {
+    if (!is_valid_utf8(argument)) return {};
+    return trim_white_space(argument);
+}
+
 } // namespace
 
-void run_mode(const Platform& machine, const std::vector<std::string>& arguments, const std::vector<GameEntry>& entries,
-              bool use_emoji) {
+int run_mode(const Platform& machine, Output& errors, const std::vector<std::string>& arguments,
+             const std::vector<GameEntry>& entries, bool use_emoji) {
     // Screens report failed writes only so that they stop early; the run goes on regardless.
     if (has_argument(arguments, "--list")) {
         (void)show_game_list(machine.output, entries);
-        return;
+        return 0;
     }
+    std::string_view search;
     auto game = std::find(arguments.begin(), arguments.end(), "--game");
-    if (game != arguments.end()) {
-        std::optional<std::uint64_t> number;
-        if (std::next(game) != arguments.end()) number = parse_decimal(*std::next(game));
-        if (number) {
-            // A number outside the list ends the run silently.
+    if (game != arguments.end() && std::next(game) != arguments.end()) {
+        const std::string& argument = *std::next(game);
+        if (std::optional<std::uint64_t> number = parse_decimal(argument)) {
             if (*number >= 1 && *number <= entries.size()) {
-                (void)show_report(machine.output, entries[*number - 1], use_emoji);
+                (void)show_entry_report(machine, entries[*number - 1], use_emoji);
+                return 0;
             }
-            return;
+            std::string message = "There is no game " + std::to_string(*number);
+            if (entries.empty()) {
+                message += ": no games were found.\n";
+            } else {
+                message += ": pick a number from 1 to " + std::to_string(entries.size()) + ".\n";
+            }
+            (void)errors.write(message);
+            return 1;
+        }
+        search = search_text(argument);
+    }
+    if (!search.empty()) {
+        const std::vector<std::size_t> found = find_games_by_name(entries, search);
+        if (found.size() == 1) {
+            (void)show_entry_report(machine, entries[found.front()], use_emoji);
+            return 0;
         }
     }
-    run_interactive_loop(machine, entries, use_emoji);
+    run_interactive_loop(machine, entries, use_emoji, search);
+    return 0;
 }
 
-int run_program(const Platform& machine, const std::vector<std::string>& arguments) {
+int run_program(const Platform& machine, Output& errors, const std::vector<std::string>& arguments) {
+    // Help and the version are answered before anything is read from the machine.
+    if (asks_for_help(arguments)) {
+        (void)machine.output.write(USAGE);
+        machine.output.flush();
+        return 0;
+    }
+    if (has_argument(arguments, "--version")) {
+        (void)machine.output.write("Duskmere Game Checker " DUSKMERE_VERSION_TEXT "\n");
+        machine.output.flush();
+        return 0;
+    }
+
     const bool use_emoji = machine.environment.get("WT_SESSION").has_value() || has_argument(arguments, "--emoji");
+    const std::optional<std::string> no_color = machine.environment.get("NO_COLOR");
     const std::optional<CompanionSettings> settings = load_companion_settings(machine);
     const std::vector<GameEntry> entries = build_game_list(find_installed_games(machine), settings);
-    run_mode(machine, arguments, entries, use_emoji);
+
+    int status = 0;
+    if (no_color && !no_color->empty()) {
+        // Every screen goes through one output that drops the colour and bold escapes.
+        ColourlessOutput plain(machine.output);
+        const Platform colourless{machine.files, machine.registry, machine.environment, machine.input, plain};
+        status = run_mode(colourless, errors, arguments, entries, use_emoji);
+    } else {
+        status = run_mode(machine, errors, arguments, entries, use_emoji);
+    }
     machine.output.flush();
-    return 0;
+    errors.flush();
+    return status;
 }

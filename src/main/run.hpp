@@ -8,9 +8,11 @@
 #include "screens/game_entry.hpp"
 
 // Runs the one mode that `arguments` choose (list once, report once, or the loop) over the
-// built list `entries`.
-void run_mode(const Platform& machine, const std::vector<std::string>& arguments, const std::vector<GameEntry>& entries,
-              bool use_emoji);
+// built list `entries`; a --game number outside the list is reported to `errors`. Returns the
+// exit status: 1 for that number, 0 otherwise.
+int run_mode(const Platform& machine, Output& errors, const std::vector<std::string>& arguments,
+             const std::vector<GameEntry>& entries, bool use_emoji);
 
-// Runs the program on `machine` with `arguments` (the program path first); returns the exit status.
-int run_program(const Platform& machine, const std::vector<std::string>& arguments);
+// Runs the program on `machine` with `arguments` (the program path first), writing what goes
+// to standard error to `errors`; returns the exit status.
+int run_program(const Platform& machine, Output& errors, const std::vector<std::string>& arguments);

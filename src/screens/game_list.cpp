@@ -1,4 +1,4 @@
-// Building the sorted game list, and the list screen.
+// Building the sorted game list, finding games in it by name, and the list screen.
 #include "screens/game_list.hpp"
 
 #include <algorithm>
@@ -50,24 +50,26 @@ std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
     return entries;
 }
 
-bool show_game_list(Output& out, const std::vector<GameEntry>& entries) {
-    if (!print_banner(out)) return false;
-    if (entries.empty()) return out.write("  No games found.\n") && out.write("\n");
+namespace {
 
-    std::string row;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::string number = std::to_string(i + 1);
-        row.assign("  ");
-        row += GREY;
-        if (number.size() < 3) row.append(3 - number.size(), ' ');
-        row += number;
-        row += '.';
-        row += RESET;
-        row += ' ';
-        row += displayable(entries[i].game.name);
-        row += '\n';
-        if (!out.write(row)) return false;
-    }
+// Row `place` of the list: its number, from 1, in grey and right-aligned in three columns,
+// then the name made safe to print. `row` is a buffer kept from row to row.
+bool write_row(Output& out, std::string& row, const std::vector<GameEntry>& entries, std::size_t place) {
+    const std::string number = std::to_string(place + 1);
+    row.assign("  ");
+    row += GREY;
+    if (number.size() < 3) row.append(3 - number.size(), ' ');
+    row += number;
+    row += '.';
+    row += RESET;
+    row += ' ';
+    row += displayable(entries[place].game.name);
+    row += '\n';
+    return out.write(row);
+}
+
+// The empty line and the hints below the rows of a list that is not empty.
+bool write_hints(Output& out, const std::vector<GameEntry>& entries) {
     if (!out.write("\n")) return false;
     // The entries of one list are built from the same settings: all have feature settings, or none.
     if (!entries.front().active_features &&
@@ -76,4 +78,54 @@ bool show_game_list(Output& out, const std::vector<GameEntry>& entries) {
         return false;
     }
     return out.write(styled_line(GREY, "Type a number and press Enter to see what's okay. Q to quit."));
+}
+
+// A search text in the form names are compared with (see `name_holds`).
+struct SearchKey {
+    bool by_letters_and_digits;
+    std::string key;
+};
+
+SearchKey search_key(std::string_view search) {
+    std::string letters_and_digits = normalise_name(search);
+    if (!letters_and_digits.empty()) return {true, std::move(letters_and_digits)};
+    return {false, to_lower_full(search)};
+}
+
+bool holds(std::string_view name, const SearchKey& search) {
+    const std::string compared = search.by_letters_and_digits ? normalise_name(name) : to_lower_full(name);
+    return compared.find(search.key) != std::string::npos;
+}
+
+} // namespace
+
+bool show_game_list(Output& out, const std::vector<GameEntry>& entries) {
+    if (!print_banner(out)) return false;
+    if (entries.empty()) return out.write("  No games found.\n") && out.write("\n");
+    std::string row;
+    for (std::size_t place = 0; place < entries.size(); ++place) {
+        if (!write_row(out, row, entries, place)) return false;
+    }
+    return write_hints(out, entries);
+}
+
+bool show_game_list(Output& out, const std::vector<GameEntry>& entries, std::span<const std::size_t> rows) {
+    if (!print_banner(out)) return false;
+    if (entries.empty()) return out.write("  No games found.\n") && out.write("\n");
+    std::string row;
+    for (std::size_t place : rows) {
+        if (!write_row(out, row, entries, place)) return false;
+    }
+    return write_hints(out, entries);
+}
+
+bool name_holds(std::string_view name, std::string_view search) { return holds(name, search_key(search)); }
+
+std::vector<std::size_t> find_games_by_name(const std::vector<GameEntry>& entries, std::string_view search) {
+    const SearchKey key = search_key(search);
+    std::vector<std::size_t> found;
+    for (std::size_t place = 0; place < entries.size(); ++place) {
+        if (holds(entries[place].game.name, key)) found.push_back(place);
+    }
+    return found;
 }

@@ -1,7 +1,10 @@
-// The game list: building and sorting it, and the list screen.
+// The game list: building and sorting it, finding games in it by name, and the list screen.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.hpp"
@@ -17,3 +20,17 @@ std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
 // Writes the list screen, with the hint that the settings were not found when the entries
 // have no feature settings; false at the first failed write.
 [[nodiscard]] bool show_game_list(Output& out, const std::vector<GameEntry>& entries);
+
+// The same screen with only the rows at the places `rows` (from 0, ascending) of `entries`,
+// each with its number in the whole list; false at the first failed write.
+[[nodiscard]] bool show_game_list(Output& out, const std::vector<GameEntry>& entries,
+                                  std::span<const std::size_t> rows);
+
+// Whether the game name `name` holds the non-empty search text `search`: compared on their
+// ASCII letters and digits (`normalise_name`) when `search` has one, so that "counter strike"
+// finds "Counter-Strike 2"; otherwise on their full lower-case forms, so that a text in another
+// script finds its game.
+bool name_holds(std::string_view name, std::string_view search);
+
+// The places (from 0, in list order) of the entries whose name holds `search` (`name_holds`).
+std::vector<std::size_t> find_games_by_name(const std::vector<GameEntry>& entries, std::string_view search);

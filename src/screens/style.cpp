@@ -1,4 +1,4 @@
-// The verdict labels and colours, and the banner that begins every screen.
+// The verdict labels and colours, the banner that begins every screen, and the output without colour.
 #include "screens/style.hpp"
 
 std::string verdict_label(Verdict verdict, bool emoji) {
@@ -42,4 +42,35 @@ std::string styled_line(std::string_view style, std::string_view text) {
 bool print_banner(Output& out) {
     const std::string title = styled_line(std::string(LILAC) + std::string(BOLD), "\u263e  DUSKMERE GAME CHECKER");
     return out.write("\n") && out.write(title) && out.write("\n");
+}
+
+std::string without_colour(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t escape = text.find('\x1b', at);
+        if (escape == std::string_view::npos) break;
+        // A select-graphic-rendition sequence: ESC [ then digits and semicolons, then m.
+        std::size_t end = escape + 1;
+        if (end < text.size() && text[end] == '[') {
+            ++end;
+            while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == ';')) ++end;
+        }
+        const bool colour = end > escape + 1 && end < text.size() && text[end] == 'm';
+        kept.append(text.substr(at, escape - at));
+        if (colour) {
+            at = end + 1;
+        } else {
+            kept += '\x1b';
+            at = escape + 1;
+        }
+    }
+    kept.append(text.substr(at));
+    return kept;
+}
+
+bool ColourlessOutput::write(std::string_view bytes) {
+    const std::string kept = without_colour(bytes);
+    return kept.empty() || out_.write(kept);
 }

@@ -1,4 +1,5 @@
-// The style escapes, the verdict labels and colours, and the banner that begins every screen.
+// The style escapes, the verdict labels and colours, the banner that begins every screen, and
+// the output that drops colour.
 #pragma once
 
 #include <string>
@@ -27,3 +28,21 @@ std::string styled_line(std::string_view style, std::string_view text);
 
 // Writes the three banner lines; false at the first failed write.
 [[nodiscard]] bool print_banner(Output& out);
+
+// `text` without its colour and bold escapes (ESC, "[", digits and semicolons, "m"); every other
+// byte, the screen clear included, stays.
+std::string without_colour(std::string_view text);
+
+// An output for a player who asked for no colour: each piece goes to `out` as one write, without
+// its colour and bold escapes (`without_colour`); a piece left empty is not written. Every escape
+// the screens write is the program's own, since the names from the machine and the typed text
+// they show are mended first, so no other escape is touched.
+class ColourlessOutput : public Output {
+public:
+    explicit ColourlessOutput(Output& out) : out_(out) {}
+    [[nodiscard]] bool write(std::string_view bytes) override;
+    bool flush() override { return out_.flush(); }
+
+private:
+    Output& out_;
+};

@@ -1,10 +1,40 @@
-"""End-to-end cases of the front end: modes, the empty list, the loop's messages, the console."""
+"""End-to-end cases of the front end: modes, the empty list, the loop's messages, the console,
+games found by name, help, version, the exit status and colour switched off."""
 
-from harness import CheckerCase, ConsoleCase
-from screens import CLEAR, PROMPT, list_screen, pick_message
+from harness import CheckerCase, ConsoleCase, Run
+from screens import (BACK, BOLD, CLEAR, GENERAL_RULES, GREEN, GREY, LILAC, PROMPT, RED, RESET, YELLOW, details,
+                     list_screen, pick_message, report_screen)
+from wine_prefix import GOG_KEY, MACHINE_ENV, reg_key, reg_string
+
+# The variables that change the screens; a case that does not set one unsets it, whatever the
+# environment of the test run holds.
+SCREEN_VARIABLES = ("WT_SESSION", "NO_COLOR")
 
 
-class EmptyMachine(CheckerCase):
+def message(text):
+    return f"  {YELLOW}{text}{RESET}\n"
+
+
+NO_GAMES = message("No games to pick from. Type q and press Enter to quit.")
+
+
+class FrontCase(CheckerCase):
+    def run_checker(self, *args, stdin=b"", env=None, unset=None):
+        if unset is None:
+            unset = tuple(name for name in SCREEN_VARIABLES if name not in (env or {}))
+        return super().run_checker(*args, stdin=stdin, env=env, unset=unset)
+
+
+def run_raw(*args, stdin=b"", env=None):
+    """Runs the checker and returns (exit status, standard output text, standard error bytes)."""
+    environment = dict(MACHINE_ENV)
+    environment.update(env or {})
+    unset = tuple(name for name in SCREEN_VARIABLES if name not in (env or {}))
+    status, out, err = Run.prefix.run_checker(args, stdin=stdin, env=environment, unset=unset)
+    return status, out.decode("utf-8"), err
+
+
+class EmptyMachine(FrontCase):
     def test_list_once(self):
         self.assertEqual(self.run_checker("--list"), list_screen([]))
 
@@ -12,25 +42,30 @@ class EmptyMachine(CheckerCase):
         self.assertEqual(self.run_checker("--game", "1", "--list"), list_screen([]))
         self.assertEqual(self.run_checker("--list", "--game", "1"), list_screen([]))
 
-    def test_game_number_outside_the_list_prints_nothing(self):
-        for number in ("0", "1", "+1", "18446744073709551615"):
+    def test_game_number_fails_with_a_message_on_standard_error(self):
+        for number, shown in (("0", "0"), ("1", "1"), ("+1", "1"), ("18446744073709551615", "18446744073709551615")):
             with self.subTest(number=number):
-                self.assertEqual(self.run_checker("--game", number), "")
+                status, out, err = run_raw("--game", number)
+                self.assertEqual((status, out), (1, ""))
+                self.assertEqual(err, f"There is no game {shown}: no games were found.\n".encode())
 
-    def test_malformed_game_number_starts_the_loop(self):
+    def test_game_without_a_number_starts_the_loop(self):
         loop_end = CLEAR + list_screen([]) + PROMPT
-        for args in (["--game"], ["--game", "abc"], ["--game", " 1"], ["--game", "+"], ["--game", "-1"],
-                     ["--game=1"], ["--LIST"], ["--game", "x", "--game", "1"],
-                     ["--game", "18446744073709551616"]):
+        for args in (["--game"], ["--game", "  "], ["--game=1"], ["--LIST"]):
             with self.subTest(args=args):
                 self.assertEqual(self.run_checker(*args, stdin=b""), loop_end)
+        # Any other text after it is a name, and there are no games to find it in.
+        for args in (["--game", "abc"], ["--game", " 1"], ["--game", "+"], ["--game", "-1"],
+                     ["--game", "x", "--game", "1"], ["--game", "18446744073709551616"]):
+            with self.subTest(args=args):
+                self.assertEqual(self.run_checker(*args, stdin=b""), CLEAR + list_screen([]) + NO_GAMES + PROMPT)
 
     def test_loop_messages_and_quit(self):
         screen = CLEAR + list_screen([])
         expected = (screen + PROMPT                       # first drawing
-                    + screen + pick_message(0) + PROMPT   # "1" picks nothing: there are no games
+                    + screen + NO_GAMES + PROMPT          # "1" picks nothing: there are no games
                     + screen + PROMPT                     # an empty line clears the message
-                    + screen + pick_message(0) + PROMPT)  # "quit" is no number
+                    + screen + NO_GAMES + PROMPT)         # nor is there a game to find by name
         self.assertEqual(self.run_checker(stdin=b"1\n\r\nquit\n  Q \n"), expected)
 
     def test_loop_ends_at_invalid_utf8(self):
@@ -38,7 +73,7 @@ class EmptyMachine(CheckerCase):
 
     def test_loop_ends_at_end_of_input_without_line_feed(self):
         screen = CLEAR + list_screen([])
-        self.assertEqual(self.run_checker(stdin=b"x"), screen + PROMPT + screen + pick_message(0) + PROMPT)
+        self.assertEqual(self.run_checker(stdin=b"x"), screen + PROMPT + screen + NO_GAMES + PROMPT)
 
 
 class EmptyMachineInConsole(ConsoleCase):
@@ -49,7 +84,7 @@ class EmptyMachineInConsole(ConsoleCase):
         self.assertIn("No games found.", screen)
         self.console.type(run, "\u00e9t\u00e9")
         self.console.enter(run)
-        screen = self.console.wait_for(run, "Pick a number from 1 to 0.")
+        screen = self.console.wait_for(run, "No games to pick from.")
         # The screen was cleared: one banner, not two.
         self.assertEqual(screen.count("DUSKMERE GAME CHECKER"), 1)
         self.console.type(run, " q ")
@@ -63,3 +98,106 @@ class EmptyMachineInConsole(ConsoleCase):
         self.console.enter(run)
         self.console.wait_for(run, "EXIT=0")
 
+
+
+# Four GOG games, none with rules of its own; in list order.
+NAMED_GAMES = ["ELDEN RING", "Star Wars Outlaws", "Stardew Valley", "\u539f\u795e"]  # the last: 原神
+NAMED_MACHINE = {
+    "registry": "".join(reg_key(f"{GOG_KEY}\\{1207600000 + i}", [("gameName", reg_string(name))])
+                        for i, name in enumerate(reversed(NAMED_GAMES))),
+}
+
+
+def named_report(name):
+    return report_screen(name, details("GOG"), GENERAL_RULES, on_file=False)
+
+
+def named_list(rows=None):
+    """The list screen of NAMED_MACHINE with only the rows of the numbers `rows`, or all."""
+    shown = list_screen(NAMED_GAMES)
+    if rows is None:
+        return shown
+    lines = shown.split("\n")
+    # The banner's three lines, the rows kept, then the empty line and the two hints.
+    kept = [line for number, line in enumerate(lines[3:3 + len(NAMED_GAMES)], 1) if number in rows]
+    return "\n".join(lines[:3] + kept + lines[3 + len(NAMED_GAMES):])
+
+
+def without_colour(text):
+    """`text` without the colour and bold escapes; the screen clear stays."""
+    for escape in (LILAC, BOLD, GREY, YELLOW, RED, GREEN, RESET):
+        text = text.replace(escape, "")
+    return text
+
+
+class GamesByName(FrontCase):
+    machine = NAMED_MACHINE
+
+    def test_list(self):
+        self.assertEqual(self.run_checker("--list"), named_list())
+
+    def test_one_match_prints_its_report_once(self):
+        for search, name in (("elden", "ELDEN RING"), ("STARDEW valley", "Stardew Valley"),
+                             (" \u539f\u795e ", "\u539f\u795e"), ("star wars", "Star Wars Outlaws")):
+            with self.subTest(search=search):
+                self.assertEqual(self.run_checker("--game", search), named_report(name))
+
+    def test_several_or_no_matches_start_the_loop_with_the_search(self):
+        several = (CLEAR + named_list({2, 3}) + message('2 of 4 games match "star". Press Enter to see them all.')
+                   + PROMPT + CLEAR + named_list() + PROMPT)
+        self.assertEqual(self.run_checker("--game", "star", stdin=b"\nq\n"), several)
+        none = (CLEAR + named_list() + message('No game matches "zelda". Pick a number from 1 to 4.') + PROMPT
+                + CLEAR + named_report("Stardew Valley") + BACK)
+        self.assertEqual(self.run_checker("--game", "zelda", stdin=b"3\nq\n"), none)
+
+    def test_searches_in_the_loop(self):
+        expected = (CLEAR + named_list() + PROMPT
+                    + CLEAR + named_list({2, 3}) + message('2 of 4 games match "star". Press Enter to see them all.')
+                    + PROMPT + CLEAR + named_report("\u539f\u795e") + BACK
+                    + CLEAR + named_report("ELDEN RING") + BACK)
+        self.assertEqual(self.run_checker(stdin="star\n\u539f\u795e\nring\nQ\n".encode()), expected)
+
+    def test_number_outside_the_list_fails_with_a_message_on_standard_error(self):
+        for number in ("0", "5", "0005"):
+            with self.subTest(number=number):
+                status, out, err = run_raw("--game", number)
+                self.assertEqual((status, out), (1, ""))
+                self.assertEqual(err, f"There is no game {int(number)}: pick a number from 1 to 4.\n".encode())
+
+    def test_help_in_each_spelling(self):
+        help_text = None
+        for spelling in ("--help", "-h", "-?", "/?"):
+            with self.subTest(spelling=spelling):
+                status, out, err = run_raw("--list", spelling)
+                self.assertEqual((status, err), (0, b""))
+                if help_text is None:
+                    help_text = out
+                self.assertEqual(out, help_text)
+        self.assertNotIn("\x1b", help_text)
+        self.assertNotIn("\r", help_text)
+        self.assertTrue(help_text.endswith("\n"))
+        for line in help_text.split("\n"):
+            self.assertLessEqual(len(line), 80, line)
+        for told in ("--list", "--game NAME", "--help", "--version", "WT_SESSION", "NO_COLOR", "APPDATA",
+                     "ProgramData"):
+            self.assertIn(told, help_text)
+
+    def test_version(self):
+        self.assertIsNotNone(Run.args.version, "run with --version")
+        for args in (("--version",), ("--list", "--version", "--game", "1")):
+            with self.subTest(args=args):
+                self.assertEqual(run_raw(*args), (0, f"Duskmere Game Checker {Run.args.version}\n", b""))
+
+    def test_no_color(self):
+        report = named_report("ELDEN RING")
+        loop = CLEAR + named_list() + PROMPT + CLEAR + report + BACK
+        for value, plain in (("1", True), ("no", True), ("", False)):
+            with self.subTest(NO_COLOR=value):
+                shown = without_colour if plain else (lambda text: text)
+                env = {"NO_COLOR": value}
+                self.assertEqual(self.run_checker("--list", env=env), shown(named_list()))
+                self.assertEqual(self.run_checker("--game", "1", env=env), shown(report))
+                self.assertEqual(self.run_checker(env=env, stdin=b"1\n"), shown(loop))
+        plain_report = self.run_checker("--game", "1", env={"NO_COLOR": "1"})
+        self.assertNotIn("\x1b", plain_report)
+        self.assertIn(CLEAR, self.run_checker(env={"NO_COLOR": "1"}, stdin=b""))

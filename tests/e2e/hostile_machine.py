@@ -953,7 +953,8 @@ def input_cases(size):
     """Hostile standard input, on the small machine of INPUT_GAMES (three games)."""
     count = len(INPUT_GAMES)
     long = size.input_line
-    # Each line with what the loop must make of it: "empty" redraws, "bad" gets the pick message.
+    # Each line with what the loop must make of it: "empty" redraws, "bad" gets the pick message
+    # (as a number outside the list, or as a name that none of the three games holds).
     special = [
         (b" " * long + b"\n", "empty"), (b"9" * long + b"\n", "bad"), (b"x" * long + b"\n", "bad"),
         (b"\x00" * 1000 + b"\n", "bad"), (b"1\x00\n", "bad"), (b"\x00q\n", "bad"), (b"q\x00\n", "bad"),
@@ -974,11 +975,12 @@ def input_cases(size):
                   f"escape sequences, Unicode white space and digits, and {size.bad_picks} bad picks",
                   stdin=stdin, input_bytes=long, markers=(CLEAR.encode(), PICK, GUIDE),
                   check=check_loop(len(lines), bad, 0))]
-    # At "Press Enter to go back." a long line goes back, whatever it holds.
+    # At "Press Enter to go back." a long line is a name no game holds: the list comes back
+    # with the pick message.
     back = b"1\n" + b"z" * long + b"\n" + b"2\n" + b"\x00" * long + b"\n" + b"q\n"
     cases.append(Case("input: long lines at the report", f"picks, each answered with a line of {long} bytes",
                       stdin=back, input_bytes=long, markers=(CLEAR.encode(), PICK, GUIDE),
-                      check=check_loop(2, 0, 2)))
+                      check=check_loop(2, 2, 2)))
     invalid = [b"\xff\xfe", b"\xc0\x80", b"\xed\xa0\x80", b"\xe2\x98", b"\xf8\x88\x80\x80\x80", b"\xf4\x90\x80\x80",
                b"1\x80", b"\x80" * long]
     for number, sequence in enumerate(invalid):

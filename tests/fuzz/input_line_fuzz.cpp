@@ -6,8 +6,10 @@
 // without its White_Space at both ends, which is then at neither end. A list number is one
 // optional '+' and ASCII digits within 64 bits, and a parsed number reads the same from its
 // decimal form, with a '+' or with a leading zero. Over two games, the loop reads exactly the
-// lines that the list/report transitions take, shows the pick message once per line that is
-// neither empty, nor "q"/"Q", nor a number from 1 to 2, and one report per number.
+// lines up to the first "q"/"Q", end of input or invalid line (both prompts take the same
+// lines), shows the pick message once per number outside 1 to 2 and per name no game holds,
+// the several-matches message once per name both games hold, and one report per number from
+// 1 to 2 and per name one game holds.
 #include <string>
 #include <vector>
 
@@ -62,6 +64,21 @@ void check_list_number(std::string_view text) {
                "a number with a space after it, a minus sign or two plus signs is none");
 }
 
+// How many of the two games, "Alpha" and "Beta", hold the search text `line`. With an ASCII
+// letter or digit in it, only its ASCII letters and digits count, lowered; without one, its
+// full lower-case form would have to be part of "alpha" or "beta", and no character but those
+// ASCII letters themselves lowers to one of them alone.
+std::size_t games_holding(std::string_view line) {
+    std::string key;
+    for (char c : line) {
+        if (c >= 'A' && c <= 'Z') key += static_cast<char>(c - 'A' + 'a');
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key += c;
+    }
+    if (key.empty()) return 0;
+    return (std::string_view("alpha").find(key) != std::string_view::npos ? 1u : 0u) +
+           (std::string_view("beta").find(key) != std::string_view::npos ? 1u : 0u);
+}
+
 std::size_t occurrences(std::string_view text, std::string_view piece) {
     std::size_t count = 0;
     for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) ++count;
@@ -96,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     std::size_t reads = 0;
     std::size_t picks = 0;
+    std::size_t several = 0;
     std::size_t reports = 0;
     for (std::size_t next = 0;;) {
         ++reads;
@@ -103,21 +121,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!line || *line == "q" || *line == "Q") break;
         if (line->empty()) continue;
         const std::optional<std::uint64_t> number = ref::parse_decimal(*line, UINT64_MAX_TEXT);
-        if (!number || *number < 1 || *number > entries.size()) {
+        const std::size_t holding = number ? 0 : games_holding(*line);
+        if (number ? *number >= 1 && *number <= entries.size() : holding == 1) {
+            ++reports;
+        } else if (holding == 2) {
+            ++several;
+        } else {
             ++picks;
-            continue;
         }
-        ++reports;
-        ++reads;
-        if (next >= lines.size() || !expected_line(lines[next++])) break;
     }
     FakeMachine machine;
     machine.input = ScriptInput(lines);
     run_interactive_loop(machine.platform, entries, false);
+    // The messages end in the reset, which a typed line cannot hold: its escapes are shown mended.
     FUZZ_CHECK(machine.input.reads == reads, "the loop reads the lines its transitions take, and no more");
-    FUZZ_CHECK(occurrences(machine.output.text, "Pick a number from 1 to 2.") == picks,
-               "the pick message is shown once for each line that is no valid choice");
-    FUZZ_CHECK(occurrences(machine.output.text, "Press Enter to go back.") == reports,
-               "one report for each number from 1 to 2");
+    FUZZ_CHECK(occurrences(machine.output.text, "Pick a number from 1 to 2.\x1b[0m") == picks,
+               "the pick message is shown once for each number outside the list and each name no game holds");
+    FUZZ_CHECK(occurrences(machine.output.text, "Press Enter to see them all.\x1b[0m") == several,
+               "the several-matches message is shown once for each name both games hold");
+    FUZZ_CHECK(occurrences(machine.output.text, "Press Enter to go back.\x1b[0m") == reports,
+               "one report for each number from 1 to 2 and each name one game holds");
     return 0;
 }

@@ -1,4 +1,5 @@
-// The interactive loop driven by scripted input, and the trimming of input lines.
+// The interactive loop driven by scripted input: picks by number and by name, and the
+// trimming of input lines.
 #include "main/interactive_loop.hpp"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,31 @@ std::string report_of(const GameEntry& entry) {
 const std::string PROMPT = "\n  > ";
 const std::string PICK_3 = "  " T_YELLOW "Pick a number from 1 to 3." T_RESET "\n";
 
+std::string message(const std::string& text) { return "  " T_YELLOW + text + T_RESET "\n"; }
+
+// Five games whose names a search tells apart, in list order.
+const std::vector<std::string> FIVE_NAMES = {"Counter-Strike 2", "Counter-Strike: Source", "ELDEN RING",
+                                             "Stardew Valley", "\xe5\x8e\x9f\xe7\xa5\x9e"}; // 原神
+
+std::vector<GameEntry> five_games() {
+    std::vector<InstalledGame> games;
+    // Found in another order than the list's.
+    for (std::size_t i : {3u, 1u, 4u, 0u, 2u}) games.push_back({FIVE_NAMES[i], std::nullopt, SOURCE_GOG});
+    return build_game_list(std::move(games), std::nullopt);
+}
+
+// The list screen of the five games after the screen clear, with only the rows `numbers`.
+std::string five_list(std::initializer_list<int> numbers = {1, 2, 3, 4, 5}) {
+    std::string screen = T_CLEAR T_BANNER;
+    for (int number : numbers) {
+        screen += "  " T_GREY "  " + std::to_string(number) + "." T_RESET " " +
+                  FIVE_NAMES[static_cast<std::size_t>(number - 1)] + "\n";
+    }
+    return screen + "\n" +
+           "  " T_YELLOW "Duskmere Saturation settings not found, so it shows each game's rules only." T_RESET "\n"
+           "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET "\n";
+}
+
 TEST(ReadInputLine, TrimsWhiteSpaceAndRefusesWhatIsNoText) {
     struct Case {
         std::optional<std::string> raw;
@@ -60,10 +86,10 @@ TEST(ReadInputLine, TrimsWhiteSpaceAndRefusesWhatIsNoText) {
 TEST(InteractiveLoop, PicksReportsAndQuits) {
     std::vector<GameEntry> entries = three_games();
     FakeMachine machine;
-    machine.input = ScriptInput({" 2 \n", "q\n", "+3\n", "\n", "003\n", " \t\n", "Q\n"});
+    machine.input = ScriptInput({" 2 \n", "\n", "+3\n", "\n", "003\n", " \t\n", "Q\n"});
     run_interactive_loop(machine.platform, entries, false);
     const std::string list = list_of(entries);
-    // "q" at the report goes back to the list; an empty or blank line there does too.
+    // An empty or blank line at the report goes back to the list.
     EXPECT_EQ(machine.output.text, list + PROMPT + report_of(entries[1]) + list + PROMPT + report_of(entries[2]) +
                                        list + PROMPT + report_of(entries[2]) + list + PROMPT);
     EXPECT_EQ(machine.input.reads, 7u);
@@ -71,15 +97,131 @@ TEST(InteractiveLoop, PicksReportsAndQuits) {
 
 TEST(InteractiveLoop, AnswersBadPicksWithTheMessageOnce) {
     std::vector<GameEntry> entries = three_games();
-    const std::vector<std::string> bad = {
-        "0\n", "4\n", "-3\n", "3.0\n", "3 4\n", "+\n", "quit\n", "qq\n", "99999999999999999999\n"};
-    for (const std::string& line : bad) {
-        SCOPED_TRACE(line);
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const std::string pick = "Pick a number from 1 to 3.";
+    const Case cases[] = {
+        // Numbers outside the list.
+        {"0\n", pick},
+        {"4\n", pick},
+        {"00\n", pick},
+        {"18446744073709551615\n", pick},
+        // Anything else is a name that no game here holds.
+        {"-3\n", "No game matches \"-3\". " + pick},
+        {"3.0\n", "No game matches \"3.0\". " + pick},
+        {"3 4\n", "No game matches \"3 4\". " + pick},
+        {"+\n", "No game matches \"+\". " + pick},
+        {"quit\n", "No game matches \"quit\". " + pick},
+        {"qq\n", "No game matches \"qq\". " + pick},
+        {"99999999999999999999\n", "No game matches \"99999999999999999999\". " + pick},
+        // A control character typed in is shown as the names' are.
+        {"x\x1b[31my\n", "No game matches \"x\xef\xbf\xbd[31my\". " + pick},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
         FakeMachine machine;
-        machine.input = ScriptInput({line, "\n", "q \n"});
+        machine.input = ScriptInput({c.line, "\n", "q \n"});
         run_interactive_loop(machine.platform, entries, false);
         const std::string list = list_of(entries);
-        EXPECT_EQ(machine.output.text, list + PROMPT + list + PICK_3 + PROMPT + list + PROMPT);
+        EXPECT_EQ(machine.output.text, list + PROMPT + list + message(c.message) + PROMPT + list + PROMPT);
+    }
+}
+
+TEST(InteractiveLoop, PicksByNumberOrNameAtEitherPrompt) {
+    const std::vector<GameEntry> entries = five_games();
+    const std::string list = five_list();
+    auto report = [&](std::size_t number) { return report_of(entries[number - 1]); };
+    const std::string pick = "Pick a number from 1 to 5.";
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a number, then q at the report", {"3\n", "q\n"}, list + PROMPT + report(3)},
+        {"q at the list", {"q\n"}, list + PROMPT},
+        {"an empty line redraws the list", {"\n", "Q\n"}, list + PROMPT + list + PROMPT},
+        {"Enter at the report goes back", {"1\n", "\n", "q\n"}, list + PROMPT + report(1) + list + PROMPT},
+        {"a number at the report", {"1\n", " 4 \n", "\n"}, list + PROMPT + report(1) + report(4) + list + PROMPT},
+        {"a number outside the list at the report",
+         {"1\n", "6\n", "q\n"},
+         list + PROMPT + report(1) + list + message(pick) + PROMPT},
+        {"a search with one match", {"elden\n", "\n", "q\n"}, list + PROMPT + report(3) + list + PROMPT},
+        {"a search across punctuation", {"STRIKE 2\n"}, list + PROMPT + report(1)},
+        {"a search with several matches, then Enter",
+         {"counter strike\n", "\n", "q\n"},
+         list + PROMPT + five_list({1, 2}) +
+             message("2 of 5 games match \"counter strike\". Press Enter to see them all.") + PROMPT + list + PROMPT},
+        // Each row keeps its number in the whole list, and every number still means its game.
+        {"several matches apart, then a number not among them",
+         {" s \n", "5\n", "q\n"},
+         list + PROMPT + five_list({1, 2, 4}) + message("3 of 5 games match \"s\". Press Enter to see them all.") +
+             PROMPT + report(5)},
+        {"q at the list of matches",
+         {"counter\n", "q\n"},
+         list + PROMPT + five_list({1, 2}) + message("2 of 5 games match \"counter\". Press Enter to see them all.") +
+             PROMPT},
+        {"a search with no match, then Enter",
+         {"zelda\n", "\n", "q\n"},
+         list + PROMPT + list + message("No game matches \"zelda\". " + pick) + PROMPT + list + PROMPT},
+        {"a search in another script", {"\xe5\x8e\x9f\xe7\xa5\x9e\n"}, list + PROMPT + report(5)}, // 原神
+        {"a search in another script with no match",
+         {"\xe3\x82\xbc\xe3\x83\xab\xe3\x83\x80\n", "q\n"}, // ゼルダ
+         list + PROMPT + list + message("No game matches \"\xe3\x82\xbc\xe3\x83\xab\xe3\x83\x80\". " + pick) + PROMPT},
+        {"a search at the report",
+         {"2\n", "counter strike\n", "stardew\n", "\n"},
+         list + PROMPT + report(2) + five_list({1, 2}) +
+             message("2 of 5 games match \"counter strike\". Press Enter to see them all.") + PROMPT + report(4) +
+             list + PROMPT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeMachine machine;
+        machine.input = ScriptInput(c.lines);
+        run_interactive_loop(machine.platform, entries, false);
+        EXPECT_EQ(machine.output.text, c.expected);
+        // Every line is read, and nothing after one that quits; else the end of input ends the loop.
+        const bool quits = c.lines.back() == "q\n" || c.lines.back() == "Q\n";
+        EXPECT_EQ(machine.input.reads, c.lines.size() + (quits ? 0 : 1));
+    }
+}
+
+TEST(InteractiveLoop, WithNoGamesEveryLineButQOrEmptyGetsTheSameMessage) {
+    const std::vector<GameEntry> none;
+    FakeMachine machine;
+    machine.input = ScriptInput({"1\n", "0\n", "counter\n", "\xe5\x8e\x9f\n", "\n", "Q\n"});
+    run_interactive_loop(machine.platform, none, false);
+    const std::string list = T_CLEAR T_BANNER "  No games found.\n\n";
+    const std::string no_games = message("No games to pick from. Type q and press Enter to quit.");
+    EXPECT_EQ(machine.output.text, list + PROMPT + list + no_games + PROMPT + list + no_games + PROMPT + list +
+                                       no_games + PROMPT + list + no_games + PROMPT + list + PROMPT);
+}
+
+// The loop started with a search text, as --game NAME starts it when several games or none match.
+TEST(InteractiveLoop, StartsWithTheSearchItIsGiven) {
+    const std::vector<GameEntry> entries = five_games();
+    struct Case {
+        const char* search;
+        bool no_games;
+        std::string first_screen;
+    };
+    const Case cases[] = {
+        {"counter", false, five_list({1, 2}) + message("2 of 5 games match \"counter\". Press Enter to see them all.")},
+        {"zelda", false, five_list() + message("No game matches \"zelda\". Pick a number from 1 to 5.")},
+        // Taken as a name, though it reads as a number: Counter-Strike 2 is the one that holds a 2.
+        {"2", false, report_of(entries[0])},
+        {"zelda", true,
+         T_CLEAR T_BANNER "  No games found.\n\n" + message("No games to pick from. Type q and press Enter to quit.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search);
+        FakeMachine machine;
+        run_interactive_loop(machine.platform, c.no_games ? std::vector<GameEntry>{} : entries, false, c.search);
+        const bool report = c.first_screen.find("Press Enter to go back.") != std::string::npos;
+        EXPECT_EQ(machine.output.text, c.first_screen + (report ? "" : PROMPT));
+        EXPECT_EQ(machine.input.reads, 1u);
     }
 }
 

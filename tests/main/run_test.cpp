@@ -1,4 +1,4 @@
-// The choice of the run's mode, and whole runs.
+// The choice of the run's mode, help and version, colour, and whole runs.
 #include "main/run.hpp"
 
 #include <gtest/gtest.h>
@@ -7,59 +7,323 @@
 #include "screens/report.hpp"
 #include "support/escapes.hpp"
 #include "support/fake_machine.hpp"
+#include "text/utf.hpp"
 
 namespace {
 
-std::vector<GameEntry> three_games() {
+const std::string PROMPT = "\n  > ";
+
+std::vector<GameEntry> games_named(std::initializer_list<const char*> names) {
     std::vector<InstalledGame> games;
-    for (const char* name : {"Alpha", "Beta", "Gamma"}) games.push_back({name, std::nullopt, SOURCE_GOG});
+    for (const char* name : names) games.push_back({name, std::nullopt, SOURCE_GOG});
     return build_game_list(std::move(games), std::nullopt);
+}
+
+std::vector<GameEntry> three_games() { return games_named({"Alpha", "Beta", "Gamma"}); }
+
+std::string joined(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& a : arguments) text += "[" + a + "]";
+    return text;
+}
+
+std::string report_once(const GameEntry& entry) {
+    StringOutput out;
+    EXPECT_TRUE(show_report(out, entry, false));
+    return out.text;
+}
+
+// The loop's first screen, with only `rows` of the list when given and `message` under it,
+// and then its prompt; the loop then meets the end of input.
+std::string loop_start(const std::vector<GameEntry>& entries, const std::string& message = "",
+                       std::vector<std::size_t> rows = {}) {
+    StringOutput list;
+    EXPECT_TRUE(rows.empty() ? show_game_list(list, entries) : show_game_list(list, entries, rows));
+    return T_CLEAR + list.text + (message.empty() ? "" : "  " T_YELLOW + message + T_RESET "\n") + PROMPT;
+}
+
+struct ModeCase {
+    std::vector<std::string> arguments;
+    std::string expected;
+    int status = 0;
+    std::string errors = "";
+};
+
+void run_mode_cases(const std::vector<GameEntry>& entries, const std::vector<ModeCase>& cases) {
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        FakeMachine machine;
+        StringOutput errors;
+        EXPECT_EQ(run_mode(machine.platform, errors, c.arguments, entries, false), c.status);
+        EXPECT_EQ(machine.output.text, c.expected);
+        EXPECT_EQ(errors.text, c.errors);
+    }
 }
 
 TEST(RunMode, ChoosesTheModeFromTheArguments) {
     const std::vector<GameEntry> entries = three_games();
     StringOutput list;
     ASSERT_TRUE(show_game_list(list, entries));
-    auto report = [&](std::size_t i) {
-        StringOutput out;
-        EXPECT_TRUE(show_report(out, entries[i], false));
-        return out.text;
+    const std::string loop = loop_start(entries);
+    auto no_match = [&](const std::string& text) {
+        return loop_start(entries, "No game matches \"" + text + "\". Pick a number from 1 to 3.");
     };
-    const std::string loop = T_CLEAR + list.text + "\n  > ";
+    auto no_game = [](const std::string& number) {
+        return "There is no game " + number + ": pick a number from 1 to 3.\n";
+    };
 
+    run_mode_cases(entries,
+                   {
+                       {{"checker.exe", "--list"}, list.text},
+                       {{"checker.exe", "--game", "2", "--list"}, list.text},
+                       {{"checker.exe", "--list", "--game", "2"}, list.text},
+                       {{"checker.exe", "--list", "--game", "0"}, list.text},
+                       {{"--list"}, list.text}, // the program path is searched too
+                       {{"checker.exe", "--game", "3"}, report_once(entries[2])},
+                       {{"checker.exe", "--game", "+3"}, report_once(entries[2])},
+                       {{"checker.exe", "--game", "03"}, report_once(entries[2])},
+                       {{"checker.exe", "--game", "1", "--game", "x"}, report_once(entries[0])},
+                       // A number outside the list: a message on standard error, status 1.
+                       {{"checker.exe", "--game", "0"}, "", 1, no_game("0")},
+                       {{"checker.exe", "--game", "4"}, "", 1, no_game("4")},
+                       {{"checker.exe", "--game", "+004"}, "", 1, no_game("4")},
+                       {{"checker.exe", "--game", "18446744073709551615"}, "", 1, no_game("18446744073709551615")},
+                       {{"checker.exe", "--game", "0", "--game", "1"}, "", 1, no_game("0")},
+                       // No number: the loop, as it starts without options...
+                       {{"checker.exe"}, loop},
+                       {{"checker.exe", "--game"}, loop},
+                       {{"checker.exe", "--game", ""}, loop},
+                       {{"checker.exe", "--game", " \t\xe3\x80\x80"}, loop}, // blank, U+3000 too
+                       {{"checker.exe", "--game=2"}, loop},
+                       {{"checker.exe", "--LIST"}, loop},
+                       {{"checker.exe", "2", "--game"}, loop},
+                       // ... or with the search its text makes (only the first --game counts).
+                       {{"checker.exe", "--game", "abc", "--game", "2"}, no_match("abc")},
+                       {{"checker.exe", "--game", "-1"}, no_match("-1")},
+                       {{"checker.exe", "--game", "+"}, no_match("+")},
+                       {{"checker.exe", "--game", "18446744073709551616"}, no_match("18446744073709551616")},
+                       // Trimmed, then a name even when it reads as a number.
+                       {{"checker.exe", "--game", " 2"}, no_match("2")},
+                   });
+}
+
+TEST(RunMode, GameByName) {
+    // Sorted: Counter-Strike 2, Counter-Strike: Source, ELDEN RING, Stardew Valley, 原神.
+    const std::vector<GameEntry> entries = games_named(
+        {"Stardew Valley", "ELDEN RING", "\xe5\x8e\x9f\xe7\xa5\x9e", "Counter-Strike: Source", "Counter-Strike 2"});
+    run_mode_cases(
+        entries,
+        {
+            // One match: its report once, as for its number.
+            {{"checker.exe", "--game", "elden"}, report_once(entries[2])},
+            {{"checker.exe", "--game", "Elden Ring"}, report_once(entries[2])},
+            {{"checker.exe", "--game", "\xe3\x80\x80\xe5\x8e\x9f\xe7\xa5\x9e "}, report_once(entries[4])},
+            {{"checker.exe", "--game", " 2"}, report_once(entries[0])},
+            // Several: the loop, starting with the rows found.
+            {{"checker.exe", "--game", "counter strike"},
+             loop_start(entries, "2 of 5 games match \"counter strike\". Press Enter to see them all.", {0, 1})},
+            {{"checker.exe", "--game", "s"},
+             loop_start(entries, "3 of 5 games match \"s\". Press Enter to see them all.", {0, 1, 3})},
+            // None: the loop, starting with the whole list.
+            {{"checker.exe", "--game", "zelda"},
+             loop_start(entries, "No game matches \"zelda\". Pick a number from 1 to 5.")},
+            {{"checker.exe", "--game", "x\x1b[2Jy"},
+             loop_start(entries, "No game matches \"x\xef\xbf\xbd[2Jy\". Pick a number from 1 to 5.")},
+            {{"checker.exe", "--game", "6"}, "", 1, "There is no game 6: pick a number from 1 to 5.\n"},
+        });
+}
+
+TEST(RunMode, GameWithNoGamesFound) {
+    const std::string empty = T_CLEAR T_BANNER "  No games found.\n\n";
+    const std::string no_games = "  " T_YELLOW "No games to pick from. Type q and press Enter to quit." T_RESET "\n";
+    run_mode_cases({}, {
+                           {{"checker.exe", "--game", "1"}, "", 1, "There is no game 1: no games were found.\n"},
+                           {{"checker.exe", "--game", "0"}, "", 1, "There is no game 0: no games were found.\n"},
+                           {{"checker.exe", "--game", "abc"}, empty + no_games + PROMPT},
+                           {{"checker.exe", "--game"}, empty + PROMPT},
+                       });
+}
+
+// A machine with one GOG game and settings, to see whether an option reads anything.
+struct OneGameMachine : FakeMachine {
+    OneGameMachine() : FakeMachine{{"APPDATA", "C:\\Users\\p\\AppData\\Roaming"}} {
+        files.add_file("C:\\Users\\p\\AppData\\Roaming\\Duskmere Saturation\\config.json", "{}\n");
+        registry.set_string(FakeRegistry::Tree::Machine32, "SOFTWARE\\GOG.com\\Games\\1", "gameName", "Gamma");
+    }
+    bool read_nothing() const {
+        return files.reads.empty() && files.listings.empty() && files.existence_checks.empty() &&
+               files.folder_checks.empty() && registry.opens == 0;
+    }
+};
+
+TEST(RunProgram, HelpInAnySpellingWinsAndReadsNothing) {
+    OneGameMachine reference;
+    StringOutput reference_errors;
+    ASSERT_EQ(run_program(reference.platform, reference_errors, {"checker.exe", "--help"}), 0);
+    const std::string help = reference.output.text;
+    EXPECT_TRUE(reference.read_nothing());
+    EXPECT_EQ(reference_errors.text, "");
+
+    // Short, plain and whole: every line at most 80 columns, no escape, each option, the keys,
+    // the variables read, that nothing is written, the exit statuses.
+    ASSERT_FALSE(help.empty());
+    EXPECT_EQ(help.back(), '\n');
+    EXPECT_TRUE(is_valid_utf8(help));
+    EXPECT_EQ(help.find('\x1b'), std::string::npos);
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        const std::string line = help.substr(start, end - start);
+        EXPECT_LE(count_scalars(line), 80u) << line;
+        EXPECT_TRUE(line.empty() || line.starts_with("  ")) << line;
+        start = end + 1;
+    }
+    for (const char* told : {"--list", "--game NUMBER", "--game NAME", "--emoji", "--help", "-h", "-?", "/?",
+                             "--version", "type q and press Enter to quit", "WT_SESSION", "NO_COLOR", "APPDATA",
+                             "ProgramData", "writes no file", "Exit status: 0", "1 when --game"}) {
+        EXPECT_NE(help.find(told), std::string::npos) << told;
+    }
+
+    const std::vector<std::vector<std::string>> asking = {
+        {"checker.exe", "-h"},
+        {"checker.exe", "-?"},
+        {"checker.exe", "/?"},
+        {"--help"},
+        {"checker.exe", "--list", "--help"},
+        {"checker.exe", "--game", "1", "-h"},
+        {"checker.exe", "--version", "/?"},
+        {"checker.exe", "--game", "--help"},
+    };
+    for (const std::vector<std::string>& arguments : asking) {
+        SCOPED_TRACE(joined(arguments));
+        OneGameMachine machine;
+        StringOutput errors;
+        EXPECT_EQ(run_program(machine.platform, errors, arguments), 0);
+        EXPECT_EQ(machine.output.text, help);
+        EXPECT_TRUE(machine.read_nothing());
+    }
+    // Other spellings are no options: the run reads the machine and shows its list.
+    for (const char* argument : {"--HELP", "-help", "-H", "/h", "/?x", "--help=1", "help"}) {
+        SCOPED_TRACE(argument);
+        OneGameMachine machine;
+        StringOutput errors;
+        EXPECT_EQ(run_program(machine.platform, errors, {"checker.exe", argument, "--list"}), 0);
+        EXPECT_EQ(machine.output.text.find("Usage"), std::string::npos);
+        EXPECT_NE(machine.output.text.find("  1." T_RESET " Gamma\n"), std::string::npos);
+    }
+}
+
+TEST(RunProgram, VersionFromTheBuildBeforeAnything) {
+    const std::string version = "Duskmere Game Checker " DUSKMERE_VERSION_TEXT "\n";
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"checker.exe", "--version"}, {"checker.exe", "--list", "--version"}, {"--version", "--game", "1"}}) {
+        SCOPED_TRACE(joined(arguments));
+        OneGameMachine machine;
+        StringOutput errors;
+        EXPECT_EQ(run_program(machine.platform, errors, arguments), 0);
+        EXPECT_EQ(machine.output.text, version);
+        EXPECT_TRUE(machine.read_nothing());
+    }
+    OneGameMachine machine;
+    StringOutput errors;
+    EXPECT_EQ(run_program(machine.platform, errors, {"checker.exe", "--Version", "--list"}), 0);
+    EXPECT_EQ(machine.output.text.find(version), std::string::npos);
+    EXPECT_NE(machine.output.text.find("  1." T_RESET " Gamma\n"), std::string::npos);
+}
+
+// The escapes of the screens below, or none of them: with NO_COLOR every other byte is the same.
+struct Palette {
+    const char* lilac;
+    const char* bold;
+    const char* grey;
+    const char* yellow;
+    const char* red;
+    const char* green;
+    const char* reset;
+};
+const Palette COLOURS{T_LILAC, T_BOLD, T_GREY, T_YELLOW, T_RED, T_GREEN, T_RESET};
+const Palette NO_COLOURS{"", "", "", "", "", "", ""};
+
+std::string banner(const Palette& p) {
+    return std::string("\n  ") + p.lilac + p.bold + "\xe2\x98\xbe  DUSKMERE GAME CHECKER" + p.reset + "\n\n";
+}
+
+// The list of one game, "Gamma", without settings.
+std::string gamma_list(const Palette& p) {
+    return banner(p) + "  " + p.grey + "  1." + p.reset + " Gamma\n\n  " + p.yellow +
+           "Duskmere Saturation settings not found, so it shows each game's rules only." + p.reset + "\n  " + p.grey +
+           "Type a number and press Enter to see what's okay. Q to quit." + p.reset + "\n";
+}
+
+// The rules-only report of "Gamma", a GOG game with no rules of its own.
+std::string gamma_report(const Palette& p) {
+    auto feature = [&](const char* colour, const char* tag, const char* padded, const char* note) {
+        std::string line = std::string("   ") + colour + tag + p.reset + "  " + colour + padded + p.reset + " \n";
+        if (note != nullptr) line += std::string("        ") + p.grey + note + p.reset + "\n";
+        return line;
+    };
+    return banner(p) + "  " + p.bold + "Gamma" + p.reset + "\n  " + p.grey + "GOG" + p.reset + "\n\n" +
+           feature(p.green, "[OK]", "Saturation                 ", nullptr) +
+           feature(p.green, "[OK]", "Vibrance                   ", nullptr) +
+           feature(p.yellow, "[!!]", "Brightness & gamma         ",
+                   "Fine for the look. Using it to see in the dark may count as an unfair advantage.") +
+           feature(p.yellow, "[!!]", "Bright night (Dark Boost)  ",
+                   "Lighting up dark spots is often seen as an unfair advantage. Check the rules.") +
+           feature(p.yellow, "[!!]", "Zoom                       ",
+                   "Zooming past the game's own scopes is often seen as an unfair advantage.") +
+           feature(p.yellow, "[!!]", "Crosshair                  ",
+                   "An overlay, not inside the game. Not clearly allowed or banned. Check the rules.") +
+           "\n  " + p.grey + "No rules on file for this game, so these are the general rules." + p.reset + "\n\n  " +
+           p.green + "[OK]" + p.reset + " low risk   " + p.yellow + "[!!]" + p.reset + " check the game's rules   " +
+           p.red + "[NO]" + p.reset + " the game's rules say no\n  " + p.grey +
+           "A guide from what each game says publicly, not a promise." + p.reset + "\n";
+}
+
+TEST(RunProgram, NoColorDropsColourAndBoldEverywhere) {
     struct Case {
-        std::vector<std::string> arguments;
-        std::string expected;
+        const char* what;
+        std::optional<std::string> no_color;
+        const Palette& palette;
     };
     const Case cases[] = {
-        {{"checker.exe", "--list"}, list.text},
-        {{"checker.exe", "--game", "2", "--list"}, list.text},
-        {{"checker.exe", "--list", "--game", "2"}, list.text},
-        {{"--list"}, list.text}, // the program path is searched too
-        {{"checker.exe", "--game", "3"}, report(2)},
-        {{"checker.exe", "--game", "+3"}, report(2)},
-        {{"checker.exe", "--game", "03"}, report(2)},
-        {{"checker.exe", "--game", "1", "--game", "x"}, report(0)},
-        {{"checker.exe", "--game", "0"}, ""},
-        {{"checker.exe", "--game", "4"}, ""},
-        {{"checker.exe", "--game", "18446744073709551615"}, ""},
-        {{"checker.exe"}, loop},
-        {{"checker.exe", "--game"}, loop},
-        {{"checker.exe", "--game", "abc", "--game", "2"}, loop},
-        {{"checker.exe", "--game", " 2"}, loop},
-        {{"checker.exe", "--game", "-1"}, loop},
-        {{"checker.exe", "--game", "+"}, loop},
-        {{"checker.exe", "--game=2"}, loop},
-        {{"checker.exe", "--LIST"}, loop},
-        {{"checker.exe", "2", "--game"}, loop},
+        {"unset", std::nullopt, COLOURS},
+        {"set but empty", "", COLOURS},
+        {"set", "1", NO_COLOURS},
+        {"set to anything", "false", NO_COLOURS},
     };
     for (const Case& c : cases) {
-        std::string joined;
-        for (const std::string& a : c.arguments) joined += "[" + a + "]";
-        SCOPED_TRACE(joined);
-        FakeMachine machine;
-        run_mode(machine.platform, c.arguments, entries, false);
-        EXPECT_EQ(machine.output.text, c.expected);
+        SCOPED_TRACE(c.what);
+        const Palette& p = c.palette;
+        struct Mode {
+            std::vector<std::string> arguments;
+            std::vector<std::string> input;
+            std::string expected;
+        };
+        const Mode modes[] = {
+            {{"checker.exe", "--list"}, {}, gamma_list(p)},
+            {{"checker.exe", "--game", "1"}, {}, gamma_report(p)},
+            {{"checker.exe", "--game", "gam"}, {}, gamma_report(p)},
+            // The loop clears the screen either way.
+            {{"checker.exe"},
+             {"1\n"},
+             T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_report(p) + "\n  " + p.grey +
+                 "Press Enter to go back." + p.reset},
+            {{"checker.exe"},
+             {"0\n"},
+             T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_list(p) + "  " + p.yellow +
+                 "Pick a number from 1 to 1." + p.reset + "\n" + PROMPT},
+        };
+        for (const Mode& mode : modes) {
+            SCOPED_TRACE(joined(mode.arguments));
+            FakeMachine machine;
+            if (c.no_color) machine.environment.values["NO_COLOR"] = *c.no_color;
+            machine.registry.set_string(FakeRegistry::Tree::Machine32, "SOFTWARE\\GOG.com\\Games\\1", "gameName",
+                                        "Gamma");
+            machine.input = ScriptInput(mode.input);
+            StringOutput errors;
+            EXPECT_EQ(run_program(machine.platform, errors, mode.arguments), 0);
+            EXPECT_EQ(machine.output.text, mode.expected);
+        }
     }
 }
 
@@ -90,7 +354,8 @@ TEST(RunProgram, EmojiFromTheEnvironmentOrTheOptionAndSettingsFromAppData) {
         }
         machine.registry.set_string(FakeRegistry::Tree::Machine32, "SOFTWARE\\GOG.com\\Games\\1", "gameName", "Gamma");
 
-        EXPECT_EQ(run_program(machine.platform, c.arguments), 0);
+        StringOutput errors;
+        EXPECT_EQ(run_program(machine.platform, errors, c.arguments), 0);
 
         std::vector<GameEntry> expected_entries =
             build_game_list({{"Gamma", std::nullopt, SOURCE_GOG}},
@@ -108,6 +373,15 @@ TEST(RunProgram, EmojiFromTheEnvironmentOrTheOptionAndSettingsFromAppData) {
         }
         EXPECT_EQ(machine.registry.open_handles(), 0);
     }
+}
+
+// A --game number outside the list ends a whole run with status 1 and its message on standard error.
+TEST(RunProgram, GameNumberOutsideTheListFails) {
+    OneGameMachine machine;
+    StringOutput errors;
+    EXPECT_EQ(run_program(machine.platform, errors, {"checker.exe", "--game", "2"}), 1);
+    EXPECT_EQ(machine.output.text, "");
+    EXPECT_EQ(errors.text, "There is no game 2: pick a number from 1 to 1.\n");
 }
 
 } // namespace

@@ -172,4 +172,83 @@ TEST(GameListScreen, StopsAtTheFirstFailedWrite) {
     EXPECT_EQ(enough.text, whole.text);
 }
 
+TEST(GameListScreen, ShowsOnlyTheRowsGivenWithTheirOwnNumbers) {
+    std::vector<InstalledGame> games;
+    for (const char* name : {"Alpha", "Beta", "Gamma", "Delta"}) games.push_back(game(name));
+    const std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+    const std::size_t rows[] = {1, 3}; // Beta and Gamma
+    StringOutput out;
+    ASSERT_TRUE(show_game_list(out, entries, rows));
+    EXPECT_EQ(out.text, T_BANNER + row("  2", "Beta") + row("  4", "Gamma") + "\n" +
+                            "  " T_YELLOW
+                            "Duskmere Saturation settings not found, so it shows each game's rules only." T_RESET "\n"
+                            "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET "\n");
+
+    for (std::size_t k = 1; k <= 7; ++k) {
+        SCOPED_TRACE(k);
+        FailingOutput failing(k);
+        EXPECT_FALSE(show_game_list(failing, entries, rows));
+        EXPECT_EQ(failing.writes, k);
+    }
+}
+
+TEST(GameSearch, NameHoldsTheTextByLettersAndDigitsOrByLowerCaseForms) {
+    struct Case {
+        const char* name;
+        const char* search;
+        bool holds;
+    };
+    const Case cases[] = {
+        // With an ASCII letter or digit: only the ASCII letters and digits count, case ignored.
+        {"Counter-Strike 2", "counter strike", true},
+        {"Counter-Strike 2", "COUNTERSTRIKE", true},
+        {"Counter-Strike 2", "strike-2", true},
+        {"ELDEN RING", "elden", true},
+        {"ELDEN RING", "n r", true},
+        {"Tom Clancy's Rainbow Six\xc2\xae Siege", "clancys rainbow", true},
+        {"Counter-Strike 2", "strike 3", false},
+        {"Dota 2", "dota 2 x", false},
+        // Non-ASCII letters are dropped from both sides when an ASCII letter is there.
+        {"Caf\xc3\xa9 Racer", "cafracer", true},
+        {"Caf\xc3\xa9 Racer", "caf\xc3\xa9 r", true},
+        {"\xe5\x8e\x9f\xe7\xa5\x9e", "\xe5\x8e\x9f\xe7\xa5\x9e 2", false}, // "原神 2": only "2" counts
+        // Without one: the full lower-case forms, so other scripts and their case count.
+        {"\xe5\x8e\x9f\xe7\xa5\x9e", "\xe5\x8e\x9f\xe7\xa5\x9e", true},                 // 原神
+        {"\xe5\x8e\x9f\xe7\xa5\x9e Impact", "\xe7\xa5\x9e", true},                      // 神
+        {"\xe5\x8e\x9f\xe7\xa5\x9e", "\xe7\xa5\x9e\xe5\x8e\x9f", false},                // 神原
+        {"\xc3\x84rger", "\xc3\xa4", true},                                             // Ärger, ä
+        {"\xce\x9f\xce\x94\xce\x9f\xce\xa3", "\xce\xbf\xce\xb4\xce\xbf\xcf\x82", true}, // ΟΔΟΣ, οδος
+        {"Stardew Valley", "\xc3\xa9", false},
+        {"Half-Life: Alyx", ": ", true},
+        {"Half-Life 2", ": ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.search);
+        EXPECT_EQ(name_holds(c.name, c.search), c.holds);
+    }
+}
+
+TEST(GameSearch, FindsThePlacesOfTheMatchingEntriesInListOrder) {
+    std::vector<InstalledGame> games;
+    for (const char* name :
+         {"Stardew Valley", "Counter-Strike 2", "ELDEN RING", "Counter-Strike: Source", "\xe5\x8e\x9f\xe7\xa5\x9e"}) {
+        games.push_back(game(name));
+    }
+    // Sorted: Counter-Strike 2, Counter-Strike: Source, ELDEN RING, Stardew Valley, 原神.
+    const std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+    struct Case {
+        const char* search;
+        std::vector<std::size_t> found;
+    };
+    const Case cases[] = {
+        {"counter strike", {0, 1}},        {"s", {0, 1, 3}}, {"elden", {2}},
+        {"\xe5\x8e\x9f\xe7\xa5\x9e", {4}}, {"zelda", {}},    {"-", {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search);
+        EXPECT_EQ(find_games_by_name(entries, c.search), c.found);
+    }
+    EXPECT_EQ(find_games_by_name({}, "a"), std::vector<std::size_t>{});
+}
+
 } // namespace

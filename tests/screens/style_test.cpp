@@ -1,4 +1,4 @@
-// Tests of the verdict labels and colours.
+// Tests of the verdict labels and colours, and of the output without colour.
 #include "screens/style.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "support/escapes.hpp"
+#include "support/fakes.hpp"
 
 namespace {
 
@@ -37,6 +38,49 @@ TEST(VerdictLabels, ColoursMatchTextLabels) {
     EXPECT_EQ(verdict_colour(Verdict::Ok), T_GREEN);
     EXPECT_EQ(verdict_colour(Verdict::Check), T_YELLOW);
     EXPECT_EQ(verdict_colour(Verdict::No), T_RED);
+}
+
+TEST(WithoutColour, DropsColourAndBoldAndKeepsEveryOtherByte) {
+    struct Case {
+        std::string_view text;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"  " T_LILAC T_BOLD "\xe2\x98\xbe  DUSKMERE GAME CHECKER" T_RESET "\n",
+         "  \xe2\x98\xbe  DUSKMERE GAME CHECKER\n"},
+        {"   " T_RED "[NO]" T_RESET "  " T_RED "Zoom" T_RESET " On\n", "   [NO]  Zoom On\n"},
+        {T_GREY T_YELLOW T_GREEN T_RESET, ""},
+        {"\x1b[38;5;1mx\x1b[;m", "x"},
+        // The screen clear stays, and so does an escape that is no colour or is cut short.
+        {T_CLEAR, T_CLEAR},
+        {T_CLEAR "  " T_GREY "a" T_RESET, T_CLEAR "  a"},
+        {"\x1b[2K\x1b]0;t\x07", "\x1b[2K\x1b]0;t\x07"},
+        {"a\x1b", "a\x1b"},
+        {"a\x1b[", "a\x1b["},
+        {"a\x1b[12", "a\x1b[12"},
+        {"\x1bm", "\x1bm"},
+        {"\x1b\x1b[1m!", "\x1b!"},
+        {"plain text", "plain text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(without_colour(c.text), c.expected);
+    }
+}
+
+TEST(ColourlessOutput, WritesEachPieceWholeWithoutColour) {
+    FailingOutput inner(3);
+    ColourlessOutput out(inner);
+    EXPECT_TRUE(out.write(T_CLEAR));
+    EXPECT_TRUE(out.write("  " T_GREY "  1." T_RESET " Alpha\n"));
+    // A piece that holds nothing but colour is no write at all.
+    EXPECT_TRUE(out.write(T_BOLD T_RESET));
+    EXPECT_EQ(inner.writes, 2U);
+    EXPECT_EQ(inner.text, T_CLEAR "    1. Alpha\n");
+    // The third write fails, and says so.
+    EXPECT_FALSE(out.write("  " T_YELLOW "Pick" T_RESET "\n"));
+    EXPECT_TRUE(out.flush());
+    EXPECT_EQ(inner.flushes, std::vector<std::size_t>{inner.text.size()});
 }
 
 } // namespace
