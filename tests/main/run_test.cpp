@@ -151,8 +151,7 @@ struct OneGameMachine : FakeMachine {
         registry.set_string(FakeRegistry::Tree::Machine32, "SOFTWARE\\GOG.com\\Games\\1", "gameName", "Gamma");
     }
     bool read_nothing() const {
-        return files.reads.empty() && files.listings.empty() && files.existence_checks.empty() &&
-               files.folder_checks.empty() && registry.opens == 0;
+        return files.reads.empty() && files.listings.empty() && files.kind_checks.empty() && registry.opens == 0;
     }
 };
 
