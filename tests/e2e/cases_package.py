@@ -9,6 +9,7 @@ from pathlib import Path
 import pefile
 
 from harness import Run
+from wine_prefix import wine_command
 
 ASM_V1 = "urn:schemas-microsoft-com:asm.v1"
 ASM_V3 = "urn:schemas-microsoft-com:asm.v3"
@@ -35,7 +36,7 @@ def resource(pe, type_id, name_id):
 def activation_context_messages(exe, env):
     """What Wine says about the activation context while it starts `exe`."""
     env = dict(env, WINEDEBUG="-all,err+actctx,fixme+actctx")
-    result = subprocess.run(["wine", str(exe), "--list"], env=env, capture_output=True, timeout=120)
+    result = subprocess.run(wine_command("wine", exe, "--list"), env=env, capture_output=True, timeout=120)
     return [line for line in result.stderr.decode(errors="replace").splitlines() if "actctx" in line]
 
 
