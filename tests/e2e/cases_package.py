@@ -55,7 +55,7 @@ class WindowsBinary(unittest.TestCase):
 
     def test_version_resource_carries_the_project_version(self):
         self.assertIsNotNone(Run.args.version, "run with --version")
-        numbers = tuple(int(part) for part in Run.args.version.split("."))
+        numbers = tuple(int(part) for part in Run.args.version.split("-")[0].split("."))
         self.assertEqual(len(numbers), 3)
         strings = {}
         for info in self.pe.FileInfo[0]:
@@ -92,7 +92,7 @@ class WindowsBinary(unittest.TestCase):
             return found[0]
 
         identity = only(ASM_V1, "assemblyIdentity")
-        self.assertEqual(identity.getAttribute("version"), Run.args.version + ".0")
+        self.assertEqual(identity.getAttribute("version"), Run.args.version.split("-")[0] + ".0")
         self.assertEqual(only(ASM_V3, "requestedExecutionLevel").getAttribute("level"), "asInvoker")
         self.assertEqual(only(COMPATIBILITY, "supportedOS").getAttribute("Id"), WINDOWS_10)
         self.assertEqual(only(SETTINGS_2016, "longPathAware").firstChild.data, "true")
