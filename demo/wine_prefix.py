@@ -340,7 +340,8 @@ class WinePrefix:
         result = subprocess.run(command, env=self.env, input=stdin if piped else None,
                                 stdin=None if piped else stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 timeout=timeout)
-        self.check_started(report, result.returncode, result.stderr, program)
+        # When the launcher never ran, what came out is Wine's alone (some of it on standard output).
+        self.check_started(report, result.returncode, result.stderr + result.stdout, program)
         return result.returncode, result.stdout, result.stderr
 
     def run_checker(self, args=(), stdin=b"", env=None, unset=(), timeout=120):

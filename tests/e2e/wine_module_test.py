@@ -90,7 +90,7 @@ class StartReports(unittest.TestCase):
         for label, launcher, program, says in [
             ("no launcher file", None, CHECKER_WINDOWS_PATH, ["before the launcher ran", "failed to open"]),
             ("launcher not a program", b"MZ and nothing a loader wants", CHECKER_WINDOWS_PATH,
-             ["before the launcher ran"]),
+             ["before the launcher ran", "could not be started"]),
             ("program missing", REAL, r"C:\checker\no-such-program.exe",
              ["could not start", "CreateProcessW failed with error 2", "launcher: could not start"]),
         ]:
