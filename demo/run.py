@@ -97,3 +97,7 @@ def main():
     finally:
         prefix.close()
     sys.exit(status)
+
+
+if __name__ == "__main__":
+    main()
