@@ -9,7 +9,6 @@ Needs Debian's python3-rich (run it with /usr/bin/python3).
 import argparse
 import io
 import re
-import subprocess
 import sys
 from pathlib import Path
 
@@ -18,7 +17,7 @@ from rich.console import Console
 from rich.terminal_theme import TerminalTheme
 from rich.text import Text
 
-from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV, WinePrefix
+from wine_prefix import MACHINE_ENV, WinePrefix
 
 DEMO = Path(__file__).resolve().parent
 ANSI_ESCAPE = re.compile(r"\x1b\[[0-9;]*[A-Za-z]")
@@ -76,11 +75,12 @@ SVG_FORMAT = """\
 
 
 def capture(prefix, args):
-    """The checker's standard output on the machine loaded in `prefix`, as text."""
-    settings = [f"{name}={value}" for name, value in MACHINE_ENV.items()] + ["-WT_SESSION"]
-    result = subprocess.run(["wine", str(prefix.launcher), *settings, "--", CHECKER_WINDOWS_PATH, *args],
-                            env=prefix.env, capture_output=True, timeout=120, check=True)
-    return result.stdout.decode("utf-8")
+    """The checker's standard output on the machine loaded in `prefix`, as text. Raises
+    StartFailure when Wine could not start it."""
+    status, out, err = prefix.run_checker(args, env=MACHINE_ENV, unset=("WT_SESSION",))
+    if status != 0:
+        raise SystemExit(f"the checker ended with status {status}: {err.decode(errors='replace')}")
+    return out.decode("utf-8")
 
 
 def render(ansi, title):

@@ -14,7 +14,7 @@ import termios
 import tty
 from pathlib import Path
 
-from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV, WinePrefix
+from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV, StartFailure, WineError, WinePrefix
 
 DEMO = Path(__file__).resolve().parent
 
@@ -73,7 +73,7 @@ def run_on_own_terminal(command, env):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = argparse.ArgumentParser(usage="run.py --exe EXE --launcher EXE [checker option]...")
     parser.add_argument("--exe", required=True)
     parser.add_argument("--launcher", required=True)
     args, checker_args = parser.parse_known_args()
@@ -82,12 +82,18 @@ def main():
         print("Starting Wine and loading the demo machine...", file=sys.stderr, flush=True)
         prefix.boot()
         prefix.load_machine_folder(DEMO)
-        settings = [f"{name}={value}" for name, value in MACHINE_ENV.items()]
-        command = ["wine", str(prefix.launcher), *settings, "--", CHECKER_WINDOWS_PATH, *checker_args]
+        report, windows_report = prefix.start_report()
+        command = prefix.launcher_command(CHECKER_WINDOWS_PATH, checker_args, env=MACHINE_ENV, report=windows_report)
         if sys.stdin.isatty() and sys.stdout.isatty():
             status = run_on_own_terminal(command, prefix.env)
         else:
             status = subprocess.run(command, env=prefix.env).returncode
+        # Wine's error output went to this terminal.
+        prefix.check_started(report, status, "(above)")
+    except StartFailure as failure:
+        sys.exit(f"The demo could not start the checker: {failure}")
+    except WineError as failure:
+        sys.exit(f"The demo could not set up Wine: {failure}")
     finally:
         prefix.close()
     sys.exit(status)

@@ -9,6 +9,7 @@ from pathlib import Path
 import pefile
 
 from harness import Run
+from wine_prefix import wine_command
 
 ASM_V1 = "urn:schemas-microsoft-com:asm.v1"
 ASM_V3 = "urn:schemas-microsoft-com:asm.v3"
@@ -35,7 +36,7 @@ def resource(pe, type_id, name_id):
 def activation_context_messages(exe, env):
     """What Wine says about the activation context while it starts `exe`."""
     env = dict(env, WINEDEBUG="-all,err+actctx,fixme+actctx")
-    result = subprocess.run(["wine", str(exe), "--list"], env=env, capture_output=True, timeout=120)
+    result = subprocess.run(wine_command("wine", exe, "--list"), env=env, capture_output=True, timeout=120)
     return [line for line in result.stderr.decode(errors="replace").splitlines() if "actctx" in line]
 
 
@@ -54,7 +55,7 @@ class WindowsBinary(unittest.TestCase):
 
     def test_version_resource_carries_the_project_version(self):
         self.assertIsNotNone(Run.args.version, "run with --version")
-        numbers = tuple(int(part) for part in Run.args.version.split("."))
+        numbers = tuple(int(part) for part in Run.args.version.split("-")[0].split("."))
         self.assertEqual(len(numbers), 3)
         strings = {}
         for info in self.pe.FileInfo[0]:
@@ -91,7 +92,7 @@ class WindowsBinary(unittest.TestCase):
             return found[0]
 
         identity = only(ASM_V1, "assemblyIdentity")
-        self.assertEqual(identity.getAttribute("version"), Run.args.version + ".0")
+        self.assertEqual(identity.getAttribute("version"), Run.args.version.split("-")[0] + ".0")
         self.assertEqual(only(ASM_V3, "requestedExecutionLevel").getAttribute("level"), "asInvoker")
         self.assertEqual(only(COMPATIBILITY, "supportedOS").getAttribute("Id"), WINDOWS_10)
         self.assertEqual(only(SETTINGS_2016, "longPathAware").firstChild.data, "true")

@@ -2,7 +2,7 @@
 
 import unittest
 
-from console import TmuxConsole
+from console import EXIT_LINE, TmuxConsole
 from screens import CLEAR
 from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV
 
@@ -11,7 +11,6 @@ class Run:
     """The run's settings and its prefix, booted once for every case module."""
     args = None
     prefix = None
-
 
 
 class CheckerCase(unittest.TestCase):
@@ -41,9 +40,17 @@ class ConsoleCase(CheckerCase):
         self.addCleanup(self.console.close)
 
     def start(self, *args):
-        settings = [f"{name}={value}" for name, value in MACHINE_ENV.items()]
-        return self.console.start(["wine", str(Run.prefix.launcher), *settings, "-WT_SESSION", "--", CHECKER_WINDOWS_PATH,
-                                   *args])
+        prefix = Run.prefix
+        report, windows_report = prefix.start_report()
+        command = prefix.launcher_command(CHECKER_WINDOWS_PATH, args, env=MACHINE_ENV, unset=("WT_SESSION",),
+                                          report=windows_report)
+
+        def check_started(screen):
+            # The pane shows the launcher's and Wine's error output, and the status the shell printed.
+            status = EXIT_LINE.findall(screen)
+            prefix.check_started(report, int(status[-1][5:]) if status else None, screen)
+
+        return self.console.start(command, check_started=check_started)
 
     def assert_rendered(self, screen):
         # Escapes are interpreted, not shown, and the moon arrives as one character.

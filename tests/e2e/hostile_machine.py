@@ -43,6 +43,7 @@ from screens import BANNER, BOLD, CLEAR, GREY, RESET, RULES_ONLY_HINT  # noqa: E
 from wine_prefix import (CHECKER_WINDOWS_PATH, GOG_KEY, READ_KEYS, STEAM_KEY, UBISOFT_KEY, UNINSTALL_32,  # noqa: E402
                          UNINSTALL_64, WinePrefix, reg_dword, reg_file_bytes, reg_hex, reg_key, reg_string)
 from wine_prefix import UNINSTALL_USER as UNINSTALL_USER_KEY  # noqa: E402
+from wine_prefix import wine_command  # noqa: E402
 
 MIB = 1 << 20
 
@@ -788,7 +789,7 @@ def run_case(prefix, case, timeout, env=None):
     environment = dict(MACHINE_ENV)
     environment.update(env or {})
     settings = [f"{name}={value}" for name, value in environment.items()] + ["-WT_SESSION"]
-    command = ["wine", str(prefix.launcher), *settings, "--", CHECKER_WINDOWS_PATH, *case.args]
+    command = wine_command("wine", prefix.launcher, *settings, "--", CHECKER_WINDOWS_PATH, *case.args)
     report_read, report_write = os.pipe()
     stdin_read, stdin_write = os.pipe()
     judge = OutputJudge(case.markers)

@@ -38,7 +38,6 @@ def main():
         prefix.boot()
         return
     if Run.args.cleanup:
-        prefix.attach()
         prefix.close()
         return
 
@@ -57,6 +56,10 @@ def main():
         else:
             prefix.boot()
         result = unittest.TextTestRunner(verbosity=2).run(suite)
+    except KeyboardInterrupt:
+        # Ctrl+C ends the whole run: the shared prefix goes too, as no cleanup run will follow.
+        prefix.close()
+        raise
     finally:
         if not shared:
             prefix.close()

@@ -1,0 +1,149 @@
+"""The scripts themselves, cheaply: scripts/test's verdict from its stages, with the tools it
+calls replaced by stubs that pass or fail as a case says; every script's --help, which must
+print its own usage and start nothing.
+
+    scripts_test.py --source DIR
+"""
+
+import argparse
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+ARGS = None
+SCRIPTS = ["demo", "format", "fuzz", "hostile", "release", "screens", "test"]
+
+# A stand-in for a tool or a script: logs how it was called, and fails when the call matches
+# the shell pattern in STUB_FAIL.
+STUB = """#!/bin/sh
+call="$(basename "$0") $*"
+echo "$call" >> "$STUB_LOG"
+case "$call" in
+    $STUB_FAIL) echo "stub: $call fails"; exit 1 ;;
+esac
+exit 0
+"""
+# need_packages asks dpkg-query whether each package is installed: every one is.
+DPKG_QUERY = """#!/bin/sh
+echo "dpkg-query $*" >> "$STUB_LOG"
+printf 'install ok installed'
+"""
+
+# The calls of a run where every stage runs, in order.
+ALL_CALLS = [
+    "format --check",
+    "cmake --preset host-tests", "cmake --build --preset host-tests", "ctest --preset host-tests",
+    "cmake --preset windows-tests", "cmake --build --preset windows-tests", "ctest --preset windows-tests",
+    "fuzz 5",
+]
+
+
+def executable(path, text):
+    path.write_text(text)
+    path.chmod(path.stat().st_mode | stat.S_IXUSR | stat.S_IXGRP | stat.S_IXOTH)
+
+
+class Sandbox:
+    """A copy of scripts/ in a folder of its own, with stubs for the tools and the inner scripts."""
+
+    def __init__(self, temp):
+        self.root = Path(tempfile.mkdtemp(dir=temp))
+        shutil.copytree(ARGS.source / "scripts", self.root / "scripts")
+        self.bin = self.root / "stub-bin"
+        self.bin.mkdir()
+        for tool in ("cmake", "ctest", "apt-get", "sudo"):
+            executable(self.bin / tool, STUB)
+        executable(self.bin / "dpkg-query", DPKG_QUERY)
+        self.log = self.root / "calls.log"
+        self.log.write_text("")
+
+    def stub_scripts(self, *names):
+        for name in names:
+            executable(self.root / "scripts" / name, STUB)
+
+    def run(self, script, *args, fail="no call fails"):
+        self.log.write_text("")
+        env = dict(os.environ, PATH=f"{self.bin}:{os.environ['PATH']}", STUB_LOG=str(self.log), STUB_FAIL=fail)
+        result = subprocess.run([str(self.root / "scripts" / script), *args], env=env, capture_output=True,
+                                text=True, stdin=subprocess.DEVNULL, timeout=120)
+        return result, self.log.read_text().splitlines()
+
+
+class TestCommandVerdict(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.temp = tempfile.mkdtemp(prefix="duskmere-scripts-")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.temp, ignore_errors=True)
+
+    def test_every_stage_runs_and_the_last_line_is_the_verdict(self):
+        for failing, verdict, calls in [
+            ("no call fails", "6 passed, 0 failed", ALL_CALLS),
+            ("format --check", "5 passed, 1 failed: format", ALL_CALLS),
+            ("ctest --preset windows-tests", "5 passed, 1 failed: windows tests", ALL_CALLS),
+            ("fuzz 5", "5 passed, 1 failed: fuzz", ALL_CALLS),
+            # A build that fails: its tests are not run, and count as failed.
+            ("cmake --build --preset host-tests", "4 passed, 2 failed: host build, host tests (not run)",
+             [call for call in ALL_CALLS if call != "ctest --preset host-tests"]),
+            ("cmake --preset windows-tests", "4 passed, 2 failed: windows build, windows tests (not run)",
+             [call for call in ALL_CALLS if "windows-tests" not in call or call == "cmake --preset windows-tests"]),
+            ("ctest --preset *", "4 passed, 2 failed: host tests, windows tests", ALL_CALLS),
+        ]:
+            with self.subTest(failing=failing):
+                sandbox = Sandbox(self.temp)
+                sandbox.stub_scripts("format", "fuzz")
+                result, logged = sandbox.run("test", fail=failing)
+                self.assertEqual([call for call in logged if not call.startswith("dpkg-query")], calls)
+                lines = result.stdout.splitlines()
+                self.assertEqual(lines[-1], verdict, result.stdout)
+                self.assertEqual(result.returncode, 0 if verdict.endswith(" 0 failed") else 1)
+                # The table above the verdict names every stage with its result.
+                table = lines[lines.index("==> summary") + 1:-1]
+                self.assertEqual([line.split()[0] for line in table].count("passed"), int(verdict.split()[0]))
+                self.assertEqual(len(table), 6)
+
+
+class HelpOfEveryScript(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.temp = tempfile.mkdtemp(prefix="duskmere-scripts-")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.temp, ignore_errors=True)
+
+    def test_help_prints_the_scripts_own_usage_and_does_nothing_else(self):
+        self.assertEqual(sorted(path.name for path in (ARGS.source / "scripts").iterdir()
+                                if os.access(path, os.X_OK)), SCRIPTS)
+        for script in SCRIPTS:
+            for spelling in ("--help", "-h"):
+                with self.subTest(script=script, spelling=spelling):
+                    sandbox = Sandbox(self.temp)
+                    before = sorted(path.name for path in sandbox.root.iterdir())
+                    # Any tool the script called would fail, and be logged.
+                    result, logged = sandbox.run(script, spelling, fail="*")
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertTrue(result.stdout.startswith(f"usage: scripts/{script}"), result.stdout)
+                    self.assertEqual(result.stderr, "")
+                    self.assertEqual(logged, [])
+                    self.assertEqual(sorted(path.name for path in sandbox.root.iterdir()), before)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", required=True, type=Path)
+    ARGS, rest = parser.parse_known_args()
+    ARGS.source = ARGS.source.resolve()
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
