@@ -1,6 +1,6 @@
 // Tests of the look at a game's install folder: the shapes games are laid out in, the
 // anti-cheat markers, the source-named executables, links, caps and drives, on the in-memory
-// machine.
+// machine; and a folder link on the real file system of the host or of Wine.
 #include "scan/game_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/real_platform.hpp"
 #include "support/fakes.hpp"
+
+#ifndef _WIN32
+#include <filesystem>
+#include <fstream>
+#endif
 
 namespace {
 
@@ -606,6 +612,100 @@ TEST(GameFolderLook, FoundInFolderItem) {
     for (const Case& c : cases) {
         EXPECT_EQ(found_in_folder_item(c.names), c.expected);
     }
+}
+
+// The files of `inner` with drive C: standing for the folder `c_drive` of `inner` (the host's
+// files have no drive letters), and the folders listed recorded as the look named them.
+class DriveCFiles : public Files {
+public:
+    DriveCFiles(const Files& inner, std::string c_drive) : inner_(inner), c_drive_(std::move(c_drive)) {}
+
+    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override {
+        listings.push_back(path);
+        std::optional<std::vector<FolderEntry>> entries = inner_.list_folder(inner_path(path));
+        if (entries) {
+            for (FolderEntry& entry : *entries) entry.path = "C:" + entry.path.substr(c_drive_.size());
+        }
+        return entries;
+    }
+    FileContent read_file(const std::string& path, std::size_t limit) const override {
+        reads.push_back(path);
+        return inner_.read_file(inner_path(path), limit);
+    }
+    PathKind kind(const std::string& path) const override {
+        kind_checks.push_back(path);
+        return inner_.kind(inner_path(path));
+    }
+    std::string fixed_drives() const override { return "C"; }
+
+    mutable Texts listings;
+    mutable Texts reads;
+    mutable Texts kind_checks;
+
+private:
+    std::string inner_path(const std::string& path) const { return c_drive_ + path.substr(2); }
+    const Files& inner_;
+    std::string c_drive_;
+};
+
+// A game folder holding links (a host symbolic link in either case) to itself and to a
+// folder elsewhere that holds an executable and Easy Anti-Cheat's files, made under `c_drive`
+// on the host, or by the runner of the Windows tests, which names it in DUSKMERE_LINK_FIXTURE:
+//   Elsewhere\eldenring.exe, Elsewhere\EasyAntiCheat\EasyAntiCheat_x64.dll
+//   Game Folder\Tundra.exe, Game Folder\Loop -> Game Folder,
+//   Game Folder\Game -> Elsewhere, Game Folder\EasyAntiCheat -> Elsewhere\EasyAntiCheat
+TEST(GameFolderOnRealFiles, AFolderLinkIsAReparsePointAndIsNotFollowed) {
+    const RealPlatform machine;
+#ifdef _WIN32
+    const std::optional<std::string> fixture = machine.platform().environment.get("DUSKMERE_LINK_FIXTURE");
+    ASSERT_TRUE(fixture.has_value()) << "run under tests/e2e/run_unit_tests.py, which makes the links";
+    ASSERT_TRUE(fixture->starts_with("C:\\")) << *fixture;
+    const std::string c_drive = "C:";
+    const std::string base = fixture->substr(2);
+#else
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/duskmere-links-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path host_base = pattern;
+    struct Remove {
+        fs::path path;
+        ~Remove() { fs::remove_all(path); }
+    } remove{host_base};
+    fs::create_directories(host_base / "Elsewhere" / "EasyAntiCheat");
+    fs::create_directories(host_base / "Game Folder");
+    for (const fs::path& file :
+         {fs::path("Elsewhere/eldenring.exe"), fs::path("Elsewhere/EasyAntiCheat/EasyAntiCheat_x64.dll"),
+          fs::path("Game Folder/Tundra.exe")}) {
+        std::ofstream(host_base / file) << "MZ";
+    }
+    fs::create_directory_symlink(host_base / "Game Folder", host_base / "Game Folder" / "Loop");
+    fs::create_directory_symlink(host_base / "Elsewhere", host_base / "Game Folder" / "Game");
+    fs::create_directory_symlink(host_base / "Elsewhere" / "EasyAntiCheat",
+                                 host_base / "Game Folder" / "EasyAntiCheat");
+    const std::string c_drive = host_base.string();
+    const std::string base;
+#endif
+    const std::string folder = "C:" + base + "\\Game Folder";
+    const DriveCFiles files(machine.platform().files, c_drive);
+
+    // The listing says what each link is without following it.
+    const std::optional<std::vector<FolderEntry>> entries = files.list_folder(folder);
+    ASSERT_TRUE(entries.has_value());
+    ASSERT_EQ(entries->size(), 4u);
+    for (const FolderEntry& entry : *entries) {
+        SCOPED_TRACE(entry.name);
+        const bool link = entry.name != "Tundra.exe";
+        EXPECT_EQ(entry.kind, link ? PathKind::Folder : PathKind::File);
+        EXPECT_EQ(entry.reparse_point, link);
+    }
+
+    files.listings.clear();
+    const GameFolderLook look = look_at_game_folder(files, folder, {});
+    EXPECT_EQ(look.executables, Texts{"tundra.exe"});
+    EXPECT_EQ(look.anti_cheats, Names{});
+    EXPECT_EQ(files.listings, Texts{folder});
+    EXPECT_EQ(files.reads, Texts{});
+    EXPECT_EQ(files.kind_checks, Texts{});
 }
 
 } // namespace
