@@ -1,4 +1,8 @@
-"""Runs the Windows unit-test binary under Wine in a fresh prefix of its own."""
+"""Runs the Windows unit-test binary under Wine in a fresh prefix of its own.
+
+Before the run it makes, on drive C:, the folder links the tests cannot make from inside Wine
+(Wine shows a host symbolic link to a folder as a reparse point, and cannot make one), and
+names the folder in DUSKMERE_LINK_FIXTURE."""
 
 import sys
 from pathlib import Path
@@ -6,10 +10,29 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "demo"))  # the Wine prefix module
 from wine_prefix import WinePrefix  # noqa: E402
 
+LINK_FIXTURE = r"C:\duskmere-links"
+
+
+def make_link_fixture(prefix):
+    """A game folder holding links to itself and to a folder beside it with an executable and
+    Easy Anti-Cheat's files, which a look at the game folder must not find."""
+    base = prefix.drive_c / LINK_FIXTURE[3:]
+    elsewhere, game = base / "Elsewhere", base / "Game Folder"
+    (elsewhere / "EasyAntiCheat").mkdir(parents=True)
+    game.mkdir()
+    for file in (elsewhere / "eldenring.exe", elsewhere / "EasyAntiCheat" / "EasyAntiCheat_x64.dll",
+                 game / "Tundra.exe"):
+        file.write_bytes(b"MZ")
+    (game / "Loop").symlink_to(game)
+    (game / "Game").symlink_to(elsewhere)
+    (game / "EasyAntiCheat").symlink_to(elsewhere / "EasyAntiCheat")
+    prefix.env["DUSKMERE_LINK_FIXTURE"] = LINK_FIXTURE
+
 
 def main():
     test_binary = sys.argv[1]
     with WinePrefix() as prefix:
+        make_link_fixture(prefix)
         result = prefix.wine(test_binary, *sys.argv[2:], timeout=900)
     sys.exit(result.returncode)
 
