@@ -8,7 +8,9 @@
 #include "scan/installed_game.hpp"
 
 // Runs the seven sources in their fixed order and merges what they found so that each name
-// key (`normalise_name`) appears once, the first found winning; the result is in key order.
+// key appears once, the first found winning; the result is in key order. The key is
+// `normalise_name`, except for a name that is not empty but has no ASCII letter or digit:
+// that one is keyed by its full lower-case form, after every other key.
 std::vector<InstalledGame> find_installed_games(const Platform& machine);
 
 // The ProgramData folder: the variable "ProgramData" unchanged when set, else "C:\ProgramData".

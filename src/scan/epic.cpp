@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scan/discovery.hpp"
+#include "scan/install_folder.hpp"
 #include "text/json.hpp"
 #include "text/lower_case.hpp"
 #include "text/utf.hpp"
@@ -34,6 +35,12 @@ bool categories_mark_a_game(const JsonValue& categories) {
     return game;
 }
 
+// The member `key` of `document` when it is a string; null otherwise.
+const std::string* string_member(const JsonValue& document, std::string_view key) {
+    const JsonValue& value = member(document, key);
+    return value.is_string() ? &value.get_ref<const std::string&>() : nullptr;
+}
+
 } // namespace
 
 std::optional<InstalledGame> read_epic_manifest(std::string_view text) {
@@ -44,7 +51,16 @@ std::optional<InstalledGame> read_epic_manifest(std::string_view text) {
     if (is_true(member(*document, "bIsIncompleteInstall"))) return std::nullopt;
     const JsonValue& display_name = member(*document, "DisplayName");
     if (!display_name.is_string()) return std::nullopt;
-    return InstalledGame{display_name.get_ref<const std::string&>(), std::nullopt, SOURCE_EPIC};
+    InstalledGame game{display_name.get_ref<const std::string&>(), std::nullopt, SOURCE_EPIC};
+    if (const std::string* location = string_member(*document, "InstallLocation")) {
+        game.install_folder = install_folder_of(*location);
+    }
+    // Relative to the install folder, kept as written: "FortniteGame/Binaries/Win64/FortniteLauncher.exe".
+    if (const std::string* executable = string_member(*document, "LaunchExecutable")) {
+        add_executable(game.executables, *executable);
+    }
+    if (const std::string* store_id = string_member(*document, "CatalogNamespace")) game.epic_namespace = *store_id;
+    return game;
 }
 
 void add_epic_games(const Platform& machine, std::vector<InstalledGame>& found) {

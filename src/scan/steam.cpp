@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scan/discovery.hpp"
+#include "scan/install_folder.hpp"
 #include "scan/quoted_pairs.hpp"
 #include "scan/registry.hpp"
 #include "text/decimal.hpp"
@@ -40,18 +41,32 @@ std::optional<std::string> read_text_file(const Files& files, const std::string&
     return std::move(content.bytes);
 }
 
+// The folder of a game whose manifest in `library` says "installdir" `install_dir`: a folder
+// of the library's steamapps\common, or, for a rooted value (a drive's, or one that starts
+// with a separator), the value itself. An empty value names common itself, which is no game's.
+std::optional<std::string> steam_install_folder(std::string_view library, std::string_view install_dir) {
+    if (install_dir.empty()) return std::nullopt;
+    const bool rooted =
+        install_dir.front() == '\\' || install_dir.front() == '/' || (install_dir.size() >= 2 && install_dir[1] == ':');
+    if (rooted) return install_folder_of(install_dir);
+    return install_folder_of(join_path(std::string(library), "steamapps\\common\\" + std::string(install_dir)));
+}
+
 } // namespace
 
-std::optional<InstalledGame> read_steam_manifest(std::string_view text) {
-    // Only the first "appid" and the first "name" count, so the walk stops once it has both.
-    std::optional<std::string> app_id_text, name;
+std::optional<InstalledGame> read_steam_manifest(std::string_view text, std::string_view library) {
+    // Only the first "appid", "name" and "installdir" count, so the walk stops once it has all
+    // three.
+    std::optional<std::string> app_id_text, name, install_dir;
     for_each_quoted_pair(text, [&](std::string_view key, std::string_view value) {
         if (!app_id_text && equals_ascii_ci(key, "appid")) {
             app_id_text = std::string(value);
         } else if (!name && equals_ascii_ci(key, "name")) {
             name = std::string(value);
+        } else if (!install_dir && equals_ascii_ci(key, "installdir")) {
+            install_dir = std::string(value);
         }
-        return !(app_id_text && name);
+        return !(app_id_text && name && install_dir);
     });
     if (!app_id_text) return std::nullopt;
     // An app id is an unsigned 32-bit decimal: an optional '+', then ASCII digits only.
@@ -66,7 +81,9 @@ std::optional<InstalledGame> read_steam_manifest(std::string_view text) {
     for (std::string_view word : STEAM_SKIP_WORDS) {
         if (lower.find(word) != std::string::npos) return std::nullopt;
     }
-    return InstalledGame{std::move(*name), app_id, SOURCE_STEAM};
+    InstalledGame game{std::move(*name), app_id, SOURCE_STEAM};
+    if (install_dir) game.install_folder = steam_install_folder(library, *install_dir);
+    return game;
 }
 
 void add_steam_games(const Platform& machine, std::vector<InstalledGame>& found) {
@@ -100,7 +117,8 @@ void add_steam_games(const Platform& machine, std::vector<InstalledGame>& found)
             // The listing's path, which opens the file even when its name is not valid Unicode.
             std::optional<std::string> text = read_text_file(machine.files, entry.path);
             if (!text) continue;
-            if (std::optional<InstalledGame> game = read_steam_manifest(*text)) found.push_back(std::move(*game));
+            if (std::optional<InstalledGame> game = read_steam_manifest(*text, library))
+                found.push_back(std::move(*game));
         }
     }
     close_key(*key);

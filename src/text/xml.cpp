@@ -449,22 +449,37 @@ std::string_view xml_local_name(std::string_view qualified) {
     return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
 }
 
+namespace {
+
+// Whether the local names from the root down to `candidate` are exactly `path`.
+bool is_at_path(const XmlDocument& document, const XmlElement& candidate, std::span<const std::string_view> path) {
+    if (path.empty() || candidate.depth != path.size() - 1) return false;
+    // Up from the candidate to the root, one path step per level.
+    const XmlElement* step = &candidate;
+    std::size_t level = candidate.depth;
+    while (xml_local_name(step->name) == path[level]) {
+        if (level == 0) return true;
+        step = &document.elements[step->parent];
+        --level;
+    }
+    return false;
+}
+
+} // namespace
+
 const XmlElement* find_xml_element(const XmlDocument& document, std::span<const std::string_view> path) {
-    if (path.empty()) return nullptr;
-    const std::size_t depth = path.size() - 1;
-    const std::vector<XmlElement>& elements = document.elements;
-    for (const XmlElement& candidate : elements) {
-        if (candidate.depth != depth) continue;
-        // Up from the candidate to the root, one path step per level.
-        const XmlElement* step = &candidate;
-        std::size_t level = depth;
-        while (xml_local_name(step->name) == path[level]) {
-            if (level == 0) return &candidate;
-            step = &elements[step->parent];
-            --level;
-        }
+    for (const XmlElement& candidate : document.elements) {
+        if (is_at_path(document, candidate, path)) return &candidate;
     }
     return nullptr;
+}
+
+std::vector<const XmlElement*> find_xml_elements(const XmlDocument& document, std::span<const std::string_view> path) {
+    std::vector<const XmlElement*> found;
+    for (const XmlElement& candidate : document.elements) {
+        if (is_at_path(document, candidate, path)) found.push_back(&candidate);
+    }
+    return found;
 }
 
 std::optional<std::string_view> xml_attribute(const XmlElement& element, std::string_view local_name) {

@@ -43,6 +43,10 @@ std::string_view xml_local_name(std::string_view qualified);
 // it are exactly `path` (`path[0]` is the root's), compared case-sensitively; null when none.
 const XmlElement* find_xml_element(const XmlDocument& document, std::span<const std::string_view> path);
 
+// Every element of `document` whose local names from the root down to it are exactly `path`,
+// in document order.
+std::vector<const XmlElement*> find_xml_elements(const XmlDocument& document, std::span<const std::string_view> path);
+
 // The value of the first attribute of `element` whose local name is `local_name`; none when
 // it has no such attribute.
 std::optional<std::string_view> xml_attribute(const XmlElement& element, std::string_view local_name);

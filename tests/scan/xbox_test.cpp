@@ -440,6 +440,126 @@ TEST(XboxGames, NoDrivesNoCalls) {
     EXPECT_EQ(machine.files.touched_drives(), "");
 }
 
+// A config named `name` whose executable list is `executables`, as the GDK writes one.
+std::string config_listing(std::string_view name, std::string_view executables) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Game configVersion=\"1\">\r\n"
+           "  <Identity Name=\"Maker.Game\" Publisher=\"CN=Maker\" Version=\"1.0.0.0\"/>\r\n"
+           "  <ShellVisuals DefaultDisplayName=\"" +
+           std::string(name) + "\" PublisherDisplayName=\"Maker\"/>\r\n  <ExecutableList>" + std::string(executables) +
+           "</ExecutableList>\r\n</Game>\r\n";
+}
+
+// A manifest named `name` whose applications are `applications`.
+std::string manifest_listing(std::string_view name, std::string_view applications) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+           "<Package xmlns=\"http://schemas.microsoft.com/appx/manifest/foundation/windows10\">\r\n"
+           "  <Properties><DisplayName>" +
+           std::string(name) + "</DisplayName></Properties>\r\n  <Applications>" + std::string(applications) +
+           "</Applications>\r\n</Package>\r\n";
+}
+
+TEST(XboxGames, FolderAndExecutablesOfEachFileRead) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> config;   // in Content, none when missing
+        std::optional<std::string> manifest; // in Content, none when missing
+        std::string name;
+        std::vector<std::string> executables;
+    };
+    const std::optional<std::string> none;
+    const Case cases[] = {
+        {"the config's one executable",
+         config_listing("Starfield", R"(<Executable Name="Starfield.exe" Id="Game"/>)"),
+         manifest_listing("Bad", R"(<Application Executable="gamelaunchhelper.exe"/>)"),
+         "Starfield",
+         {"Starfield.exe"}},
+        {"several, in a folder of the game, one twice",
+         config_listing("Forza Horizon 5", R"(<Executable Name="ForzaHorizon5.exe" Id="Game"/>)"
+                                           R"(<Executable Name="Tools\Benchmark\fh5bench.exe" Id="Bench"/>)"
+                                           R"(<Executable Name="FORZAHORIZON5.EXE" Id="Again"/>)"),
+         none,
+         "Forza Horizon 5",
+         {"ForzaHorizon5.exe", "fh5bench.exe"}},
+        {"no usable name in the config: the manifest's executables too",
+         config_listing("ms-resource:Title", R"(<Executable Name="gamelaunchhelper.exe" Id="Game"/>)"),
+         manifest_listing("Grounded",
+                          R"(<Application Id="Game" Executable="GameLaunchHelper.exe"/>)"
+                          R"(<Application Id="Editor" Executable="Maine/Binaries/WinGDK/Maine-WinGDK-Shipping.exe"/>)"),
+         "Grounded",
+         {"gamelaunchhelper.exe", "Maine-WinGDK-Shipping.exe"}},
+        {"only a manifest",
+         none,
+         manifest_listing("Pentiment", R"(<Application Executable="Pentiment.exe"/>)"),
+         "Pentiment",
+         {"Pentiment.exe"}},
+        {"elements without the attribute, or elsewhere",
+         config_listing("ms-resource:Title", R"(<Executable Id="Game"/><Executable Name=""/>)"),
+         "<Package><Properties><DisplayName>Hi-Fi RUSH</DisplayName><Applications>"
+         "<Application Executable=\"bad.exe\"/></Applications></Properties><Applications><Application Id=\"Game\"/>"
+         "</Applications></Package>",
+         "Hi-Fi RUSH",
+         {}},
+        {"a config that is no document",
+         "<Game><ExecutableList><Executable Name=\"bad.exe\"/>",
+         manifest_listing("Sea of Thieves", R"(<Application Executable="SoTGame.exe"/>)"),
+         "Sea of Thieves",
+         {"SoTGame.exe"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeMachine machine;
+        machine.files.add_drive('D', FakeDrive::Fixed);
+        add_gaming_root(machine, 'D', {u"XboxGames"});
+        const std::string content = "D:\\XboxGames\\Game\\Content";
+        if (c.config) machine.files.add_file(content + "\\MicrosoftGame.config", *c.config);
+        if (c.manifest) machine.files.add_file(content + "\\appxmanifest.xml", *c.manifest);
+
+        std::vector<InstalledGame> games;
+        add_xbox_games(machine.platform, games);
+
+        ASSERT_EQ(games.size(), 1u);
+        EXPECT_EQ(games[0].name, c.name);
+        EXPECT_EQ(games[0].install_folder, content);
+        EXPECT_EQ(games[0].executables, c.executables);
+    }
+}
+
+TEST(XboxGames, ThousandsOfExecutablesAreReadNoFurtherThanTheFirst) {
+    FakeMachine machine;
+    machine.files.add_drive('D', FakeDrive::Fixed);
+    add_gaming_root(machine, 'D', {u"XboxGames"});
+    std::string listed;
+    for (int i = 0; i < 80'000; ++i) listed += R"(<Executable Name="gamelaunchhelper.exe"/>)";
+    listed += R"(<Executable Name="late.exe"/>)";
+    machine.files.add_file("D:\\XboxGames\\Game\\Content\\MicrosoftGame.config", config_listing("Game", listed));
+
+    std::vector<InstalledGame> games;
+    add_xbox_games(machine.platform, games);
+
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].executables, std::vector<std::string>{"gamelaunchhelper.exe"});
+}
+
+TEST(XboxGames, FolderIsTheContentFolderOrTheEntry) {
+    FakeMachine machine;
+    machine.files.add_drive('C', FakeDrive::Fixed);
+    machine.files.add_drive('E', FakeDrive::Fixed);
+    add_gaming_root(machine, 'E', {u"Games\\Xbox"});
+    machine.files.add_file(
+        "C:\\Program Files\\ModifiableWindowsApps\\Halo MCC\\MicrosoftGame.config",
+        config_listing("Halo: The Master Chief Collection", R"(<Executable Name="mcclauncher.exe"/>)"));
+    machine.files.add_file("E:\\Games\\Xbox\\Forza Horizon 5\\Content\\MicrosoftGame.config",
+                           config_listing("Forza Horizon 5", R"(<Executable Name="ForzaHorizon5.exe"/>)"));
+
+    std::vector<InstalledGame> games;
+    add_xbox_games(machine.platform, games);
+
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].install_folder, "C:\\Program Files\\ModifiableWindowsApps\\Halo MCC");
+    EXPECT_EQ(games[1].install_folder, "E:\\Games\\Xbox\\Forza Horizon 5\\Content");
+    EXPECT_EQ(games[1].executables, std::vector<std::string>{"ForzaHorizon5.exe"});
+}
+
 // The seventh source: after the Uninstall keys, and an earlier source wins a name it also found.
 TEST(XboxGames, RunLastInDiscoveryAndLoseSharedNames) {
     FakeMachine machine{{"ProgramData", "D:\\ProgramData"}};

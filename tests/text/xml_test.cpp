@@ -508,6 +508,27 @@ TEST(XmlLookup, TakesTheFirstElementOnTheWholePathInDocumentOrder) {
     }
 }
 
+TEST(XmlLookup, FindsEveryElementOnThePathInDocumentOrder) {
+    const std::optional<XmlDocument> document = parse_xml_document(MANIFEST);
+    ASSERT_TRUE(document.has_value());
+    // Capabilities' Application has the right depth and name but another path.
+    constexpr std::string_view APPLICATION[] = {"Package", "Applications", "Application"};
+    std::vector<std::string_view> ids;
+    for (const XmlElement* element : find_xml_elements(*document, APPLICATION)) {
+        ids.push_back(xml_attribute(*element, "Id").value_or("?"));
+    }
+    EXPECT_EQ(ids, (std::vector<std::string_view>{"First", "Second", "Third"}));
+
+    constexpr std::string_view DISPLAY_NAME[] = {"Package", "Properties", "DisplayName"};
+    std::vector<std::string> texts;
+    for (const XmlElement* element : find_xml_elements(*document, DISPLAY_NAME)) texts.push_back(element->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Wrong one", "  Game Name  ", "Second"}));
+
+    constexpr std::string_view NOWHERE[] = {"Package", "Applications", "VisualElements"};
+    EXPECT_TRUE(find_xml_elements(*document, NOWHERE).empty());
+    EXPECT_TRUE(find_xml_elements(*document, {}).empty());
+}
+
 // A game configuration: the path is matched from the root, never from a nested element with
 // the same name, nor under another root.
 TEST(XmlLookup, MatchesThePathFromTheRootOnly) {
