@@ -13,7 +13,7 @@
 
 namespace {
 
-// The anti-cheats, in the order of ANTI_CHEAT_NAMES.
+// The anti-cheats, in the order of FOLDER_ANTI_CHEAT_NAMES.
 enum AntiCheat : std::size_t {
     EasyAntiCheat,
     BattlEye,
@@ -31,7 +31,7 @@ enum AntiCheat : std::size_t {
     AnyBrain,
     ANTI_CHEAT_COUNT,
 };
-static_assert(std::size(ANTI_CHEAT_NAMES) == ANTI_CHEAT_COUNT);
+static_assert(std::size(FOLDER_ANTI_CHEAT_NAMES) == ANTI_CHEAT_COUNT);
 
 // A file that says an anti-cheat ships with the game: anywhere the look reaches, or only in a
 // folder of the given name. Single generic names are left out: unrelated games ship them.
@@ -180,7 +180,7 @@ public:
         GameFolderLook look;
         look.executables = std::move(executables_);
         for (std::size_t i = 0; i < ANTI_CHEAT_COUNT; ++i) {
-            if (found_[i]) look.anti_cheats.push_back(ANTI_CHEAT_NAMES[i]);
+            if (found_[i]) look.anti_cheats.push_back(FOLDER_ANTI_CHEAT_NAMES[i]);
         }
         return look;
     }
@@ -202,7 +202,7 @@ private:
             }
         }
         if (ends_with_ascii_ci(entry.name, XIGNCODE_EXTENSION)) found_[Xigncode] = true;
-        if (executables_.size() < MAX_EXECUTABLES && ends_with_ascii_ci(entry.name, EXE_EXTENSION)) {
+        if (executables_.size() < MAX_EXECUTABLES_SEEN && ends_with_ascii_ci(entry.name, EXE_EXTENSION)) {
             std::string lower = to_lower_full(entry.name);
             if (std::find(executables_.begin(), executables_.end(), lower) == executables_.end()) {
                 executables_.push_back(std::move(lower));

@@ -15,12 +15,12 @@ struct GameFolderLook {
     // The file names of the .exe files seen, lower-cased with `to_lower_full`, each once, in
     // the order the look found them.
     std::vector<std::string> executables;
-    // The names of the anti-cheats whose markers are there, in the order of `ANTI_CHEAT_NAMES`.
+    // The names of the anti-cheats whose markers are there, in the order of `FOLDER_ANTI_CHEAT_NAMES`.
     std::vector<std::string_view> anti_cheats;
 };
 
 // The anti-cheats the look can tell, in the order it names them.
-inline constexpr std::string_view ANTI_CHEAT_NAMES[] = {
+inline constexpr std::string_view FOLDER_ANTI_CHEAT_NAMES[] = {
     "Easy Anti-Cheat",   "BattlEye",     "EA anticheat", "nProtect GameGuard", "XIGNCODE3", "PunkBuster",
     "Anti-Cheat Expert", "NEAC Protect", "Ricochet",     "miHoYo Protect",     "EQU8",      "Nexon Game Security",
     "AhnLab HackShield", "AnyBrain",
@@ -42,7 +42,7 @@ inline constexpr std::size_t MAX_FOLDERS_LISTED = 64;
 inline constexpr std::size_t MAX_ENTRIES_PER_LISTING = 10000;
 // The most executables kept. Games ship a handful; each one kept is later compared with every
 // per-game entry of the companion settings.
-inline constexpr std::size_t MAX_EXECUTABLES = 256;
+inline constexpr std::size_t MAX_EXECUTABLES_SEEN = 256;
 
 // Looks at the install folder `folder` (an absolute Windows path on a drive letter, already
 // checked: no `..`, no trailing separator but a drive root's) of a game whose source names

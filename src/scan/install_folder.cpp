@@ -45,7 +45,7 @@ std::string_view file_name_of(std::string_view path) {
 }
 
 void add_executable(std::vector<std::string>& executables, std::string_view executable) {
-    if (executables.size() >= MAX_EXECUTABLES) return;
+    if (executables.size() >= MAX_SOURCE_EXECUTABLES) return;
     const std::string_view name = file_name_of(executable);
     if (name.empty() || name.size() > MAX_FILE_NAME_BYTES) return;
     const std::string lower = to_lower_full(name);

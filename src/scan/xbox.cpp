@@ -87,7 +87,7 @@ std::optional<std::string> manifest_name(const std::optional<XmlDocument>& docum
 
 // A real config or manifest lists a handful of executables; a file of thousands is read no
 // further than this many, so that telling them apart stays cheap.
-constexpr std::size_t MAX_EXECUTABLE_ELEMENTS = 2 * MAX_EXECUTABLES;
+constexpr std::size_t MAX_EXECUTABLE_ELEMENTS = 2 * MAX_SOURCE_EXECUTABLES;
 
 // Adds to `executables` the file name of the attribute `attribute` of each of the first
 // elements at `path`.

@@ -493,7 +493,7 @@ TEST(GameFolderLook, EntriesOfAListingHaveACap) {
         files.add_file(under(root, name), "");
         if (i == 5000) files.add_file(under(root, "equ8.dll"), "");
         if (i == 50000) files.add_file(under(root, "mhyprot2.sys"), "");
-        if (first.size() < MAX_EXECUTABLES) {
+        if (first.size() < MAX_EXECUTABLES_SEEN) {
             std::snprintf(name, sizeof name, "file%06d.exe", i);
             first.push_back(name);
         }

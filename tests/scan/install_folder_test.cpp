@@ -161,7 +161,7 @@ TEST(AddExecutable, OneEntryPerFileName) {
 TEST(AddExecutable, KeepsAtMostSixteen) {
     std::vector<std::string> executables;
     for (int i = 0; i < 20; ++i) add_executable(executables, "tool" + std::to_string(i) + ".exe");
-    ASSERT_EQ(executables.size(), MAX_EXECUTABLES);
+    ASSERT_EQ(executables.size(), MAX_SOURCE_EXECUTABLES);
     EXPECT_EQ(executables.front(), "tool0.exe");
     EXPECT_EQ(executables.back(), "tool15.exe");
 }
