@@ -38,7 +38,8 @@ inline constexpr std::size_t MAX_FOLDER_DEPTH = 6;
 inline constexpr std::size_t MAX_FOLDERS_LISTED = 64;
 // The most entries of one listing the look considers, in the order the system gave them. The
 // largest folders it lists in real games (a Unity game's `_Data`, a `bin` of hundreds of
-// libraries) hold a few thousand; a folder of 100,000 files costs the look a tenth of that.
+// libraries) hold a few thousand; of a folder of 100,000 files the look's own work covers a
+// tenth (the listing itself is made whole by the files).
 inline constexpr std::size_t MAX_ENTRIES_PER_LISTING = 10000;
 // The most executables kept. Games ship a handful; each one kept is later compared with every
 // per-game entry of the companion settings.
