@@ -117,8 +117,9 @@ void add_steam_games(const Platform& machine, std::vector<InstalledGame>& found)
             // The listing's path, which opens the file even when its name is not valid Unicode.
             std::optional<std::string> text = read_text_file(machine.files, entry.path);
             if (!text) continue;
-            if (std::optional<InstalledGame> game = read_steam_manifest(*text, library))
+            if (std::optional<InstalledGame> game = read_steam_manifest(*text, library)) {
                 found.push_back(std::move(*game));
+            }
         }
     }
     close_key(*key);

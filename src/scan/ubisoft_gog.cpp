@@ -31,8 +31,9 @@ std::string_view install_folder_name(std::string_view install_dir) {
 // names of "exeFile" (a file name) and "exe" (a full path), both when they differ.
 InstalledGame read_gog_entry(const OpenKey& game, std::string name) {
     InstalledGame entry{std::move(name), std::nullopt, SOURCE_GOG};
-    if (std::optional<std::string> path = read_string_value(game, "path"))
+    if (std::optional<std::string> path = read_string_value(game, "path")) {
         entry.install_folder = install_folder_of(*path);
+    }
     for (std::string_view value : {"exeFile", "exe"}) {
         if (std::optional<std::string> executable = read_string_value(game, value)) {
             add_executable(entry.executables, file_name_of(*executable));
