@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/path.hpp"
 #include "scan/discovery.hpp"
 #include "text/json.hpp"
 #include "text/lower_case.hpp"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scan/discovery.hpp"
+#include "platform/path.hpp"
+#include "scan/folder_list.hpp"
 #include "scan/quoted_pairs.hpp"
 #include "scan/registry.hpp"
 #include "text/decimal.hpp"
@@ -81,18 +82,15 @@ void add_steam_games(const Platform& machine, std::vector<InstalledGame>& found)
     std::string steam_folder = std::move(*steam_path);
     std::replace(steam_folder.begin(), steam_folder.end(), '/', '\\');
 
-    std::vector<std::string> libraries{steam_folder};
     std::string library_list =
         read_text_file(machine.files, join_path(steam_folder, "steamapps\\libraryfolders.vdf")).value_or("");
+    FolderList libraries;
+    libraries.add(std::move(steam_folder));
     for (QuotedPair& pair : read_quoted_pairs(library_list)) {
-        if (!equals_ascii_ci(pair.first, "path")) continue;
-        // Only ASCII case is forgiven: a trailing '\' or a '/' makes another library.
-        bool known = std::any_of(libraries.begin(), libraries.end(),
-                                 [&](const std::string& library) { return equals_ascii_ci(library, pair.second); });
-        if (!known) libraries.push_back(std::move(pair.second));
+        if (equals_ascii_ci(pair.first, "path")) libraries.add(std::move(pair.second));
     }
 
-    for (const std::string& library : libraries) {
+    for (const std::string& library : libraries.folders()) {
         std::optional<std::vector<FolderEntry>> entries = machine.files.list_folder(join_path(library, "steamapps"));
         if (!entries) continue;
         for (const FolderEntry& entry : *entries) {

@@ -5,11 +5,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <span>
 #include <utility>
 
-#include "scan/discovery.hpp"
+#include "platform/path.hpp"
+#include "scan/folder_list.hpp"
 #include "text/lower_case.hpp"
 #include "text/utf.hpp"
 #include "text/xml.hpp"
@@ -161,9 +161,9 @@ std::optional<std::string> xbox_game_name(const std::optional<std::string>& conf
 
 void add_xbox_games(const Platform& machine, std::vector<InstalledGame>& found) {
     const Files& files = machine.files;
-    // The library folders scanned so far, ASCII lower-cased: a folder named twice, on one
-    // drive or as the older layout, is scanned once.
-    std::set<std::string> scanned;
+    // The library folders scanned so far: a folder named twice, on one drive or as the older
+    // layout, is scanned once.
+    FolderList scanned;
     for (const char letter : files.fixed_drives()) {
         const std::string root = std::string{letter, ':', '\\'};
         std::vector<std::string> libraries;
@@ -173,7 +173,7 @@ void add_xbox_games(const Platform& machine, std::vector<InstalledGame>& found) 
         }
         libraries.push_back(root + std::string(OLDER_LIBRARY));
         for (const std::string& library : libraries) {
-            if (scanned.insert(ascii_lower(library)).second) add_library_games(files, library, found);
+            if (scanned.add(library)) add_library_games(files, library, found);
         }
     }
 }
