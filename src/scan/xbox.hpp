@@ -2,6 +2,7 @@
 // list of library folders and the display name of one installed game.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,16 @@
 
 #include "platform/platform.hpp"
 #include "scan/installed_game.hpp"
+
+// The most each file may hold; a larger one counts as unreadable (a config or a manifest that
+// is there but cannot be read still makes a game, known by its folder's name). Real ones:
+// a .GamingRoot naming XboxGames is 28 bytes; KIFIR4IG/Pelworld's MicrosoftGame.config and
+// appxmanifest.xml, a game's own, are 1,875 and 3,242 bytes, and microsoft/XBOX-Godot-NetRumble's
+// MicrosoftGame.config, the largest config found, 4,614 bytes (twice that in UTF-16). The XML
+// reader keeps every element, some 26 times the size of a document of nothing but tiny elements.
+inline constexpr std::size_t XBOX_GAMING_ROOT_LIMIT = std::size_t{4} << 10;
+inline constexpr std::size_t XBOX_CONFIG_LIMIT = std::size_t{1} << 20;
+inline constexpr std::size_t XBOX_MANIFEST_LIMIT = std::size_t{1} << 20;
 
 // Appends to `found` the games in the library folders that each fixed drive's .GamingRoot
 // names and in the drive's older Program Files\ModifiableWindowsApps folder.

@@ -9,9 +9,6 @@
 
 namespace {
 
-// The most the settings file may hold; a larger one counts as unreadable.
-constexpr std::size_t MAX_SETTINGS_BYTES = std::size_t{4} << 20;
-
 // A look that is not an object reads as a look with no values.
 Look read_look(const JsonValue& look) {
     return Look{
@@ -65,7 +62,7 @@ std::optional<CompanionSettings> read_companion_settings(std::string_view text) 
 }
 
 std::optional<CompanionSettings> load_companion_settings(const Platform& machine) {
-    const FileContent content = machine.files.read_file(companion_settings_path(machine), MAX_SETTINGS_BYTES);
+    const FileContent content = machine.files.read_file(companion_settings_path(machine), COMPANION_SETTINGS_LIMIT);
     if (!content.read()) return std::nullopt;
     return read_companion_settings(content.bytes);
 }

@@ -322,17 +322,17 @@ void add_gaming_root(FakeMachine& machine, char drive, const std::vector<std::u1
                            gaming_root(static_cast<std::uint32_t>(names.size()), body));
 }
 
-TEST(XboxGames, DocumentsPastFourMebibytesAreNotRead) {
-    constexpr std::size_t LIMIT = std::size_t{4} << 20;
+TEST(XboxGames, DocumentsPastTheirLimitsAreNotRead) {
     FakeMachine machine;
     machine.files.add_drive('C', FakeDrive::Fixed);
     const std::string library = "C:\\Program Files\\ModifiableWindowsApps\\";
     // At the limit a document is read; one byte past it, it counts as unreadable.
-    machine.files.add_file(library + "A\\MicrosoftGame.config", padded(config_named("Config"), LIMIT));
-    machine.files.add_file(library + "B\\MicrosoftGame.config", padded(config_named("Config"), LIMIT + 1));
+    machine.files.add_file(library + "A\\MicrosoftGame.config", padded(config_named("Config"), XBOX_CONFIG_LIMIT));
+    machine.files.add_file(library + "B\\MicrosoftGame.config", padded(config_named("Config"), XBOX_CONFIG_LIMIT + 1));
     machine.files.add_file(library + "B\\appxmanifest.xml", manifest_named("Props", "x"));
-    machine.files.add_file(library + "C\\appxmanifest.xml", padded(manifest_named("Props", "x"), LIMIT));
-    machine.files.add_file(library + "D\\appxmanifest.xml", padded(manifest_named("Props", "Visuals"), LIMIT + 1));
+    machine.files.add_file(library + "C\\appxmanifest.xml", padded(manifest_named("Props", "x"), XBOX_MANIFEST_LIMIT));
+    machine.files.add_file(library + "D\\appxmanifest.xml",
+                           padded(manifest_named("Props", "Visuals"), XBOX_MANIFEST_LIMIT + 1));
     const std::vector<Found> expected = {{"Config", "Xbox"}, {"Props", "Xbox"}, {"Props", "Xbox"}, {"D", "Xbox"}};
     EXPECT_EQ(scan(machine), expected);
 }
@@ -440,7 +440,7 @@ TEST(XboxGames, NoDrivesNoCalls) {
     EXPECT_EQ(machine.files.touched_drives(), "");
 }
 
-// The seventh source: after the Uninstall keys, and an earlier source wins a name it also found.
+// After the Uninstall keys, last of all: an earlier source wins a name it also found.
 TEST(XboxGames, RunLastInDiscoveryAndLoseSharedNames) {
     FakeMachine machine{{"ProgramData", "D:\\ProgramData"}};
     machine.registry.set_string(FakeRegistry::Tree::CurrentUser, "Software\\Valve\\Steam", "SteamPath", "D:/Steam");
