@@ -432,6 +432,34 @@ TEST(XboxGames, WhatCannotBeReadGivesNothingAndTheScanGoesOn) {
     EXPECT_EQ(scan(machine), expected);
 }
 
+// What each game folder costs: the question whether Content is a folder, the config, and the
+// manifest only when the config named no game.
+TEST(XboxGames, AGameNamedByItsConfigCostsOneKindAndOneReadAFolderWithoutFilesTwoReads) {
+    FakeMachine machine;
+    machine.files.add_drive('C', FakeDrive::Fixed);
+    add_gaming_root(machine, 'C', {u"XboxGames"});
+    const std::string library = "C:\\XboxGames\\";
+    std::vector<std::string> kinds, reads{"C:\\.GamingRoot"};
+    std::vector<Found> expected;
+    for (int i = 0; i < 10; ++i) {
+        const std::string named = library + "Named " + std::to_string(i);
+        const std::string empty = library + "Empty " + std::to_string(i);
+        // A manifest beside the config, which is never read.
+        machine.files.add_file(named + "\\Content\\MicrosoftGame.config", config_named("Game " + std::to_string(i)));
+        machine.files.add_file(named + "\\Content\\appxmanifest.xml", manifest_named("Unread", "Unread"));
+        machine.files.add_folder(empty + "\\Content");
+        kinds.insert(kinds.end(), {named + "\\Content", empty + "\\Content"});
+        reads.insert(reads.end(), {named + "\\Content\\MicrosoftGame.config", empty + "\\Content\\MicrosoftGame.config",
+                                   empty + "\\Content\\appxmanifest.xml"});
+        expected.push_back({"Game " + std::to_string(i), "Xbox"});
+    }
+    EXPECT_EQ(scan(machine), expected);
+    EXPECT_EQ(machine.files.kind_checks, kinds);
+    EXPECT_EQ(machine.files.reads, reads);
+    EXPECT_EQ(machine.files.listings,
+              (std::vector<std::string>{"C:\\XboxGames", "C:\\Program Files\\ModifiableWindowsApps"}));
+}
+
 TEST(XboxGames, NoDrivesNoCalls) {
     FakeMachine machine;
     add_gaming_root(machine, 'C', {u"XboxGames"});
