@@ -1,10 +1,16 @@
-// The discovery driver: the seven sources in order, then the merge by name key.
+// The discovery driver: the sources in order, then the merge by name key.
 #include "scan/discovery.hpp"
 
 #include <map>
 #include <utility>
 
 #include "rules/matching.hpp"
+#include "scan/epic.hpp"
+#include "scan/riot.hpp"
+#include "scan/steam.hpp"
+#include "scan/ubisoft_gog.hpp"
+#include "scan/uninstall.hpp"
+#include "scan/xbox.hpp"
 #include "text/lower_case.hpp"
 
 namespace {
@@ -48,9 +54,4 @@ std::vector<InstalledGame> find_installed_games(const Platform& machine) {
 std::string program_data_dir(const Platform& machine) {
     if (auto value = machine.environment.get("ProgramData")) return *value;
     return "C:\\ProgramData";
-}
-
-std::string join_path(const std::string& first, const std::string& second) {
-    if (first.empty() || first.back() == '\\' || first.back() == '/') return first + second;
-    return first + '\\' + second;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/path.hpp"
 #include "scan/discovery.hpp"
 #include "scan/install_folder.hpp"
 #include "text/json.hpp"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr std::string_view MANIFEST_FOLDER = "Epic\\EpicGamesLauncher\\Data\\Manifests";
-// The most a manifest may hold; a larger one counts as unreadable.
-constexpr std::size_t MAX_MANIFEST_BYTES = std::size_t{4} << 20;
 
 // The part after the last '.'; a name with no '.', or whose only '.' starts it (a hidden
 // file such as ".item"), and ".." have none.
@@ -69,7 +68,7 @@ void add_epic_games(const Platform& machine, std::vector<InstalledGame>& found) 
     if (!entries) return;
     for (const FolderEntry& entry : *entries) {
         if (!equals_ascii_ci(extension_of(entry.name), "item")) continue;
-        const FileContent content = machine.files.read_file(entry.path, MAX_MANIFEST_BYTES);
+        const FileContent content = machine.files.read_file(entry.path, EPIC_MANIFEST_LIMIT);
         if (!content.read()) continue;
         if (std::optional<InstalledGame> game = read_epic_manifest(content.bytes)) found.push_back(std::move(*game));
     }

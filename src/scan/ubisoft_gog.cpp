@@ -1,10 +1,11 @@
 // The Ubisoft Connect and GOG sources: one machine-wide registry key of installed games each.
+#include "scan/ubisoft_gog.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "scan/discovery.hpp"
 #include "scan/install_folder.hpp"
 #include "scan/registry.hpp"
 

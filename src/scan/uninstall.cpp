@@ -1,5 +1,7 @@
 // The Uninstall source: programs Windows lists as installed, kept when a known publisher or
 // a known game.
+#include "scan/uninstall.hpp"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -7,7 +9,6 @@
 #include <utility>
 
 #include "rules/matching.hpp"
-#include "scan/discovery.hpp"
 #include "scan/install_folder.hpp"
 #include "scan/registry.hpp"
 #include "text/lower_case.hpp"

@@ -5,11 +5,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <span>
 #include <utility>
 
-#include "scan/discovery.hpp"
+#include "platform/path.hpp"
+#include "scan/folder_list.hpp"
 #include "scan/install_folder.hpp"
 #include "text/lower_case.hpp"
 #include "text/utf.hpp"
@@ -20,13 +20,6 @@ namespace {
 constexpr std::string_view GAMING_ROOT_MAGIC = "RGBX";
 constexpr std::size_t GAMING_ROOT_HEADER = 8;
 constexpr std::string_view RESOURCE_PREFIX = "ms-resource:";
-
-// Real configs and manifests are a few kilobytes. The XML reader keeps every element, which
-// for a file of nothing but tiny elements costs some 26 times the file's size; a larger
-// document counts as unreadable and is read no further than one byte past this size.
-constexpr std::size_t MAX_DOCUMENT_BYTES = std::size_t{4} << 20;
-// A .GamingRoot names a drive's few library folders.
-constexpr std::size_t MAX_GAMING_ROOT_BYTES = std::size_t{64} << 10;
 
 constexpr std::string_view GAMING_ROOT_FILE = ".GamingRoot";
 constexpr std::string_view OLDER_LIBRARY = "Program Files\\ModifiableWindowsApps";
@@ -137,12 +130,12 @@ void add_library_games(const Files& files, const std::string& library, std::vect
         // A file entry needs no check of its own: nothing can be read from under it.
         std::string content = join_path(entry.path, std::string(CONTENT_FOLDER));
         if (files.kind(content) != PathKind::Folder) content = entry.path;
-        FileContent config = files.read_file(join_path(content, std::string(CONFIG_FILE)), MAX_DOCUMENT_BYTES);
+        FileContent config = files.read_file(join_path(content, std::string(CONFIG_FILE)), XBOX_CONFIG_LIMIT);
         std::vector<std::string> executables;
         // The config's name, when it has one, makes the manifest unneeded.
         std::optional<std::string> name = read_config(config, executables);
         if (!name) {
-            FileContent manifest = files.read_file(join_path(content, std::string(MANIFEST_FILE)), MAX_DOCUMENT_BYTES);
+            FileContent manifest = files.read_file(join_path(content, std::string(MANIFEST_FILE)), XBOX_MANIFEST_LIMIT);
             // Neither file is there: no game. When one is there but cannot be read, the folder
             // still holds a game, known then by the folder's name.
             if (!file_is_there(config) && !file_is_there(manifest)) continue;
@@ -200,19 +193,19 @@ std::optional<std::string> xbox_game_name(const std::optional<std::string>& conf
 
 void add_xbox_games(const Platform& machine, std::vector<InstalledGame>& found) {
     const Files& files = machine.files;
-    // The library folders scanned so far, ASCII lower-cased: a folder named twice, on one
-    // drive or as the older layout, is scanned once.
-    std::set<std::string> scanned;
+    // The library folders scanned so far: a folder named twice, on one drive or as the older
+    // layout, is scanned once.
+    FolderList scanned;
     for (const char letter : files.fixed_drives()) {
         const std::string root = std::string{letter, ':', '\\'};
         std::vector<std::string> libraries;
-        const FileContent gaming_root = files.read_file(root + std::string(GAMING_ROOT_FILE), MAX_GAMING_ROOT_BYTES);
+        const FileContent gaming_root = files.read_file(root + std::string(GAMING_ROOT_FILE), XBOX_GAMING_ROOT_LIMIT);
         if (gaming_root.read()) {
             for (const std::string& name : read_gaming_root(gaming_root.bytes)) libraries.push_back(root + name);
         }
         libraries.push_back(root + std::string(OLDER_LIBRARY));
         for (const std::string& library : libraries) {
-            if (scanned.insert(ascii_lower(library)).second) add_library_games(files, library, found);
+            if (scanned.add(library)) add_library_games(files, library, found);
         }
     }
 }

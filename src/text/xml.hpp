@@ -34,6 +34,8 @@ struct XmlDocument {
 // UTF-8 or UTF-16 (told by the byte-order mark or the first bytes, not by the declaration),
 // line ends read as line feeds; none when it is not such a document, the declaration names
 // another encoding or version, or it uses an entity other than the five predefined ones.
+// The room it sets aside for elements is bounded by the size of `bytes`: at most one element
+// per four bytes.
 std::optional<XmlDocument> parse_xml_document(std::string_view bytes);
 
 // The part of the `qualified` name after its last colon; the whole name when it has none.

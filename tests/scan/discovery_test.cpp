@@ -153,11 +153,4 @@ TEST(ProgramDataDir, TheVariableAsSetOrTheWindowsDefault) {
     EXPECT_EQ(program_data_dir(machine.platform), "C:\\ProgramData");
 }
 
-TEST(JoinPath, PutsOneSeparatorBetweenParts) {
-    EXPECT_EQ(join_path("C:\\Steam", "steamapps"), "C:\\Steam\\steamapps");
-    EXPECT_EQ(join_path("C:\\Steam\\", "steamapps"), "C:\\Steam\\steamapps");
-    EXPECT_EQ(join_path("C:/Steam/", "steamapps"), "C:/Steam/steamapps");
-    EXPECT_EQ(join_path("", "steamapps"), "steamapps");
-}
-
 } // namespace

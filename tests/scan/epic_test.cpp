@@ -1,12 +1,12 @@
 // Tests of the Epic Games source: which files count as manifests and which manifests are games.
+#include "scan/epic.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "scan/discovery.hpp"
-#include "scan/epic.hpp"
 #include "support/fake_machine.hpp"
 
 namespace {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "scan/discovery.hpp"
 #include "support/fake_machine.hpp"
 
 namespace {

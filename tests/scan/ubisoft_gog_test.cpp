@@ -1,11 +1,12 @@
 // Tests of the Ubisoft Connect and GOG sources: their 32-bit registry keys and what each keeps.
+#include "scan/ubisoft_gog.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "scan/discovery.hpp"
 #include "support/fake_machine.hpp"
 
 namespace {

@@ -1,4 +1,6 @@
 // Tests of the Uninstall source: which listed programs it keeps, under which label, from which keys.
+#include "scan/uninstall.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "scan/discovery.hpp"
 #include "support/fake_machine.hpp"
 
 namespace {

@@ -322,17 +322,17 @@ void add_gaming_root(FakeMachine& machine, char drive, const std::vector<std::u1
                            gaming_root(static_cast<std::uint32_t>(names.size()), body));
 }
 
-TEST(XboxGames, DocumentsPastFourMebibytesAreNotRead) {
-    constexpr std::size_t LIMIT = std::size_t{4} << 20;
+TEST(XboxGames, DocumentsPastTheirLimitsAreNotRead) {
     FakeMachine machine;
     machine.files.add_drive('C', FakeDrive::Fixed);
     const std::string library = "C:\\Program Files\\ModifiableWindowsApps\\";
     // At the limit a document is read; one byte past it, it counts as unreadable.
-    machine.files.add_file(library + "A\\MicrosoftGame.config", padded(config_named("Config"), LIMIT));
-    machine.files.add_file(library + "B\\MicrosoftGame.config", padded(config_named("Config"), LIMIT + 1));
+    machine.files.add_file(library + "A\\MicrosoftGame.config", padded(config_named("Config"), XBOX_CONFIG_LIMIT));
+    machine.files.add_file(library + "B\\MicrosoftGame.config", padded(config_named("Config"), XBOX_CONFIG_LIMIT + 1));
     machine.files.add_file(library + "B\\appxmanifest.xml", manifest_named("Props", "x"));
-    machine.files.add_file(library + "C\\appxmanifest.xml", padded(manifest_named("Props", "x"), LIMIT));
-    machine.files.add_file(library + "D\\appxmanifest.xml", padded(manifest_named("Props", "Visuals"), LIMIT + 1));
+    machine.files.add_file(library + "C\\appxmanifest.xml", padded(manifest_named("Props", "x"), XBOX_MANIFEST_LIMIT));
+    machine.files.add_file(library + "D\\appxmanifest.xml",
+                           padded(manifest_named("Props", "Visuals"), XBOX_MANIFEST_LIMIT + 1));
     const std::vector<Found> expected = {{"Config", "Xbox"}, {"Props", "Xbox"}, {"Props", "Xbox"}, {"D", "Xbox"}};
     EXPECT_EQ(scan(machine), expected);
 }
@@ -432,6 +432,34 @@ TEST(XboxGames, WhatCannotBeReadGivesNothingAndTheScanGoesOn) {
     EXPECT_EQ(scan(machine), expected);
 }
 
+// What each game folder costs: the question whether Content is a folder, the config, and the
+// manifest only when the config named no game.
+TEST(XboxGames, AGameNamedByItsConfigCostsOneKindAndOneReadAFolderWithoutFilesTwoReads) {
+    FakeMachine machine;
+    machine.files.add_drive('C', FakeDrive::Fixed);
+    add_gaming_root(machine, 'C', {u"XboxGames"});
+    const std::string library = "C:\\XboxGames\\";
+    std::vector<std::string> kinds, reads{"C:\\.GamingRoot"};
+    std::vector<Found> expected;
+    for (int i = 0; i < 10; ++i) {
+        const std::string named = library + "Named " + std::to_string(i);
+        const std::string empty = library + "Empty " + std::to_string(i);
+        // A manifest beside the config, which is never read.
+        machine.files.add_file(named + "\\Content\\MicrosoftGame.config", config_named("Game " + std::to_string(i)));
+        machine.files.add_file(named + "\\Content\\appxmanifest.xml", manifest_named("Unread", "Unread"));
+        machine.files.add_folder(empty + "\\Content");
+        kinds.insert(kinds.end(), {named + "\\Content", empty + "\\Content"});
+        reads.insert(reads.end(), {named + "\\Content\\MicrosoftGame.config", empty + "\\Content\\MicrosoftGame.config",
+                                   empty + "\\Content\\appxmanifest.xml"});
+        expected.push_back({"Game " + std::to_string(i), "Xbox"});
+    }
+    EXPECT_EQ(scan(machine), expected);
+    EXPECT_EQ(machine.files.kind_checks, kinds);
+    EXPECT_EQ(machine.files.reads, reads);
+    EXPECT_EQ(machine.files.listings,
+              (std::vector<std::string>{"C:\\XboxGames", "C:\\Program Files\\ModifiableWindowsApps"}));
+}
+
 TEST(XboxGames, NoDrivesNoCalls) {
     FakeMachine machine;
     add_gaming_root(machine, 'C', {u"XboxGames"});
@@ -529,7 +557,8 @@ TEST(XboxGames, ThousandsOfExecutablesAreReadNoFurtherThanTheFirst) {
     machine.files.add_drive('D', FakeDrive::Fixed);
     add_gaming_root(machine, 'D', {u"XboxGames"});
     std::string listed;
-    for (int i = 0; i < 80'000; ++i) listed += R"(<Executable Name="gamelaunchhelper.exe"/>)";
+    // As many as fit in a config at its size limit.
+    for (int i = 0; i < 20'000; ++i) listed += R"(<Executable Name="gamelaunchhelper.exe"/>)";
     listed += R"(<Executable Name="late.exe"/>)";
     machine.files.add_file("D:\\XboxGames\\Game\\Content\\MicrosoftGame.config", config_listing("Game", listed));
 
@@ -560,7 +589,7 @@ TEST(XboxGames, FolderIsTheContentFolderOrTheEntry) {
     EXPECT_EQ(games[1].executables, std::vector<std::string>{"ForzaHorizon5.exe"});
 }
 
-// The seventh source: after the Uninstall keys, and an earlier source wins a name it also found.
+// After the Uninstall keys, last of all: an earlier source wins a name it also found.
 TEST(XboxGames, RunLastInDiscoveryAndLoseSharedNames) {
     FakeMachine machine{{"ProgramData", "D:\\ProgramData"}};
     machine.registry.set_string(FakeRegistry::Tree::CurrentUser, "Software\\Valve\\Steam", "SteamPath", "D:/Steam");

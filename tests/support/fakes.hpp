@@ -1,4 +1,4 @@
-// In-memory stand-ins for the machine: files, environment, scripted input, failing output.
+// In-memory stand-ins for the machine: files, environment, scripted input, collecting and failing output.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/output.hpp"
 #include "platform/platform.hpp"
 
 // The kinds of drive the system tells apart, as far as the program cares.
@@ -91,6 +90,17 @@ public:
 private:
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
+};
+
+// Collects everything written, and never fails.
+class StringOutput : public Output {
+public:
+    [[nodiscard]] bool write(std::string_view bytes) override {
+        text += bytes;
+        return true;
+    }
+    bool flush() override { return true; }
+    std::string text;
 };
 
 // Collects what is written; the `fail_at`-th write (counting from 1) and every later one fail.
