@@ -27,9 +27,10 @@ namespace {
 class CountingFiles : public Files {
 public:
     explicit CountingFiles(const Files& inner) : inner_(inner) {}
-    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override {
+    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
+                                                        std::size_t most = SIZE_MAX) const override {
         ++listings;
-        return inner_.list_folder(path);
+        return inner_.list_folder(path, most);
     }
     FileContent read_file(const std::string& path, std::size_t limit) const override {
         return inner_.read_file(path, limit);

@@ -84,9 +84,10 @@ private:
 class QuietFiles : public Files {
 public:
     explicit QuietFiles(const Files& inner) : inner_(inner) {}
-    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override {
+    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
+                                                        std::size_t most = SIZE_MAX) const override {
         Uncounted pause;
-        return inner_.list_folder(path);
+        return inner_.list_folder(path, most);
     }
     FileContent read_file(const std::string& path, std::size_t limit) const override {
         Uncounted pause;

@@ -156,10 +156,10 @@ public:
                const std::vector<std::size_t>& sources) {
         if (listed_ == MAX_FOLDERS_LISTED) return;
         ++listed_;
-        const std::optional<std::vector<FolderEntry>> entries = files_.list_folder(path);
+        // A folder of a hundred thousand files costs no more than its first entries.
+        const std::optional<std::vector<FolderEntry>> entries = files_.list_folder(path, MAX_ENTRIES_PER_LISTING);
         if (!entries) return;
-        const std::span<const FolderEntry> considered(entries->data(),
-                                                      std::min(entries->size(), MAX_ENTRIES_PER_LISTING));
+        const std::span<const FolderEntry> considered(*entries);
         for (const FolderEntry& entry : considered) note(entry, name);
         if (depth == MAX_FOLDER_DEPTH) return;
         std::vector<std::size_t> below;

@@ -620,9 +620,10 @@ class DriveCFiles : public Files {
 public:
     DriveCFiles(const Files& inner, std::string c_drive) : inner_(inner), c_drive_(std::move(c_drive)) {}
 
-    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override {
+    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
+                                                        std::size_t most = SIZE_MAX) const override {
         listings.push_back(path);
-        std::optional<std::vector<FolderEntry>> entries = inner_.list_folder(inner_path(path));
+        std::optional<std::vector<FolderEntry>> entries = inner_.list_folder(inner_path(path), most);
         if (entries) {
             for (FolderEntry& entry : *entries) entry.path = "C:" + entry.path.substr(c_drive_.size());
         }

@@ -32,7 +32,8 @@ public:
     // Adds drive `letter` (upper case) of `kind`.
     void add_drive(char letter, FakeDrive kind);
 
-    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override;
+    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
+                                                        std::size_t most = SIZE_MAX) const override;
     FileContent read_file(const std::string& path, std::size_t limit) const override;
     PathKind kind(const std::string& path) const override;
     // The fixed drives among those added, from A to Z.
