@@ -477,6 +477,80 @@ def build_machine(scale, user="root", seed=20240601):
     return m
 
 
+# A big Unreal game's install folder, for the look at one game's folder.
+BIG_GAME_FOLDER = r"C:\Games\Tundra"
+BIG_GAME_ENGINE_FOLDERS = 3000
+
+
+def big_game_folder(folder=BIG_GAME_FOLDER, engine_folders=BIG_GAME_ENGINE_FOLDERS, flat=False):
+    """The files (Windows path -> bytes, None for a folder) of an Unreal game as shipped: the
+    bootstrap executable in the root, the project's Binaries\Win64 and Content, Easy
+    Anti-Cheat's folder, and an Engine tree of exactly `engine_folders` folders (third-party
+    libraries, plug-ins each with Binaries\Win64, Content, Resources and Config, and content
+    folders), with one to three files in each folder. `flat` puts all of those folders but
+    Binaries and Binaries\Win64 straight into Engine: the worst case for the listing of Engine."""
+    rng = random.Random(20240717)
+    files = {}
+
+    def add(relative, content=b"MZ"):
+        files[f"{folder}\\{relative}"] = content
+
+    add("Tundra.exe")
+    add("Manifest_NonUFSFiles_Win64.txt", b"Tundra.exe\n")
+    add("Manifest_DebugFiles_Win64.txt", b"\n")
+    add("Tundra\\Binaries\\Win64\\Tundra-Win64-Shipping.exe")
+    for i in range(20):
+        add(f"Tundra\\Binaries\\Win64\\tundra_lib{i:02}.dll")
+    for i in range(3):
+        add(f"Tundra\\Content\\Paks\\Tundra-WindowsNoEditor_{i}.pak")
+    for i in range(30):
+        add(f"Tundra\\Content\\Movies\\Intro{i:02}\\movie.mp4")
+    add("EasyAntiCheat\\EasyAntiCheat_EOS_Setup.exe")
+    add("EasyAntiCheat\\Settings.json", b"{}")
+    add("EasyAntiCheat\\Certificates\\base.cer")
+    add("EasyAntiCheat\\Licenses\\license.txt")
+
+    engine = ["Binaries", "Binaries\\Win64"]  # the Engine's folders, parents before children
+    if flat:
+        engine += [f"Module{i:04}" for i in range(engine_folders - len(engine))]
+    else:
+        engine.append("Binaries\\ThirdParty")
+        for i in range(30):
+            engine += [f"Binaries\\ThirdParty\\Library{i:02}", f"Binaries\\ThirdParty\\Library{i:02}\\Win64"]
+        engine += ["Plugins", "Content", "Extras", "Extras\\Redist", "Extras\\Redist\\en-us"]
+        plugin = 0
+        while len(engine) + 7 <= engine_folders - 100:
+            base = f"Plugins\\Category{plugin % 12:02}"
+            if plugin < 12:
+                engine.append(base)
+            base += f"\\Plugin{plugin:03}"
+            engine += [base, f"{base}\\Binaries", f"{base}\\Binaries\\Win64", f"{base}\\Content",
+                       f"{base}\\Resources", f"{base}\\Config"]
+            plugin += 1
+        content = 0
+        while len(engine) < engine_folders:
+            engine.append(f"Content\\Slate\\Part{content:04}" if content else "Content\\Slate")
+            content += 1
+    assert len(engine) == engine_folders
+    files[f"{folder}\\Engine"] = None
+    for relative in engine:
+        files[f"{folder}\\Engine\\{relative}"] = None
+        for j in range(rng.randint(1, 3)):
+            add(f"Engine\\{relative}\\file{j}.uasset", b"")
+    add("Engine\\Binaries\\Win64\\CrashReportClient.exe")
+    return files
+
+
+def folders_in(files, folder):
+    """How many folders the `files` of big_game_folder hold below `folder`."""
+    found = set()
+    for path, content in files.items():
+        parts = path[len(folder) + 1:].split("\\")
+        for depth in range(1, len(parts) + (content is None)):
+            found.add("\\".join(parts[:depth]))
+    return len(found)
+
+
 def wine_user(prefix):
     users = [p.name for p in (prefix.drive_c / "users").iterdir() if p.name != "Public"]
     return users[0] if users else "root"
@@ -499,14 +573,19 @@ def install(prefix, machine):
         if link.is_symlink() or link.exists():
             link.unlink()
         link.symlink_to(target)
-    for windows_path, content in machine.files.items():
+    write_files(prefix, machine.files)
+    prefix.import_registry(machine.reg_text(), reset=False)
+
+
+def write_files(prefix, files):
+    """Writes `files` (Windows path -> bytes, None for a folder) into the booted `prefix`."""
+    for windows_path, content in files.items():
         path = host_path(prefix, windows_path)
         if content is None:
             path.mkdir(parents=True, exist_ok=True)
         else:
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_bytes(content)
-    prefix.import_registry(machine.reg_text(), reset=False)
 
 
 def registry_place(reg_path):

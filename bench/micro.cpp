@@ -90,7 +90,8 @@ BENCHMARK(quoted_pairs_result_only);
 void read_steam_manifest_whole(benchmark::State& state) {
     const std::vector<std::string> manifests = make_manifests(512);
     for (auto _ : state) {
-        for (const std::string& text : manifests) benchmark::DoNotOptimize(read_steam_manifest(text));
+        for (const std::string& text : manifests)
+            benchmark::DoNotOptimize(read_steam_manifest(text, "D:\\SteamLibrary"));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * total_size(manifests));
 }

@@ -21,6 +21,12 @@
 #include "main/run.hpp"
 #include "platform/output.hpp"
 #include "scan/discovery.hpp"
+#include "scan/epic.hpp"
+#include "scan/riot.hpp"
+#include "scan/steam.hpp"
+#include "scan/ubisoft_gog.hpp"
+#include "scan/uninstall.hpp"
+#include "scan/xbox.hpp"
 #include "screens/game_list.hpp"
 #include "settings/companion_settings.hpp"
 #include "support/fake_registry.hpp"
@@ -78,9 +84,10 @@ private:
 class QuietFiles : public Files {
 public:
     explicit QuietFiles(const Files& inner) : inner_(inner) {}
-    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override {
+    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
+                                                        std::size_t most = SIZE_MAX) const override {
         Uncounted pause;
-        return inner_.list_folder(path);
+        return inner_.list_folder(path, most);
     }
     FileContent read_file(const std::string& path, std::size_t limit) const override {
         Uncounted pause;
@@ -208,6 +215,7 @@ int main(int argc, char** argv) {
         {"  Steam", add_steam_games}, {"  Epic Games", add_epic_games},
         {"  Riot", add_riot_games},   {"  Ubisoft Connect", add_ubisoft_games},
         {"  GOG", add_gog_games},     {"  Uninstall", add_uninstall_games},
+        {"  Xbox", add_xbox_games},
     };
     for (const auto& [name, source] : sources) {
         std::vector<InstalledGame> found;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "screens/game_findings.hpp"
 #include "screens/game_list.hpp"
 #include "screens/report.hpp"
 #include "screens/style.hpp"
@@ -62,19 +63,21 @@ std::optional<std::string> read_input_line(Input& in) {
     return std::string(trim_white_space(*line));
 }
 
-bool show_entry_report(const Platform& machine, const GameEntry& entry, bool use_emoji) {
+bool show_entry_report(const Platform& machine, GameEntry& entry, const std::optional<CompanionSettings>& settings,
+                       bool use_emoji) {
+    look_at_machine(machine.files, settings, entry);
     return show_report(machine.output, entry, use_emoji);
 }
 
-void run_interactive_loop(const Platform& machine, const std::vector<GameEntry>& entries, bool use_emoji,
-                          std::string_view search) {
+void run_interactive_loop(const Platform& machine, std::vector<GameEntry>& entries,
+                          const std::optional<CompanionSettings>& settings, bool use_emoji, std::string_view search) {
     Output& out = machine.output;
     View view = search.empty() ? View{} : search_view(entries, search);
     // Failed writes are ignored here: the loop goes on reading, so a player can still quit.
     for (;;) {
         (void)out.write(CLEAR_SCREEN);
         if (view.report) {
-            (void)show_entry_report(machine, entries[*view.report], use_emoji);
+            (void)show_entry_report(machine, entries[*view.report], settings, use_emoji);
             std::string back = "\n  ";
             back += GREY;
             back += "Press Enter to go back.";

@@ -1,9 +1,10 @@
-// The program's entry point on Windows: the console set up, arguments as the C run time splits
-// them, the real machine.
+// The program's entry point on Windows: the console set up and, when the program ends, put back
+// as it was; arguments as the C run time splits them; the real machine.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,16 +15,70 @@
 
 namespace {
 
-// Switches the console to UTF-8 output with virtual-terminal processing and sets the window
-// title; a failure changes nothing and is not reported.
-void setup_console() {
-    SetConsoleOutputCP(65001);
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+// The console as the program found it: what setup_console changes, read just before it changes
+// it and put back when the program ends, so that the player's window shows what runs after the
+// checker as it did before (its code page above all). Only what could be read is put back.
+struct ConsoleAsFound {
+    UINT output_code_page = 0; // 0 when it could not be read
+    HANDLE output = nullptr;
+    bool has_mode = false;
     DWORD mode = 0;
-    if (GetConsoleMode(out, &mode)) {
-        SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    bool has_title = false;
+    std::wstring title;
+};
+
+// The system runs the console control handler on a thread of its own: the lock keeps it from
+// putting the console back while it is being set up, and from doing it twice.
+SRWLOCK console_lock = SRWLOCK_INIT;
+ConsoleAsFound as_found;
+bool console_changed = false;
+
+// The window title, when it can be read (an empty title is a title).
+bool read_title(std::wstring& title) {
+    // A console title is shorter than 64 KiB.
+    std::vector<wchar_t> buffer(32768);
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length = GetConsoleTitleW(buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0 && GetLastError() != ERROR_SUCCESS) return false;
+    title.assign(buffer.data(), std::min<std::size_t>(length, buffer.size() - 1));
+    return true;
+}
+
+void put_back_console() {
+    AcquireSRWLockExclusive(&console_lock);
+    if (console_changed) {
+        console_changed = false;
+        if (as_found.has_title) SetConsoleTitleW(as_found.title.c_str());
+        if (as_found.has_mode) SetConsoleMode(as_found.output, as_found.mode);
+        if (as_found.output_code_page != 0) SetConsoleOutputCP(as_found.output_code_page);
+    }
+    ReleaseSRWLockExclusive(&console_lock);
+}
+
+// Ctrl+C, Ctrl+Break, the window's close, the end of the session: the console is put back, and
+// the system's own handling goes on, which ends the program as it would have without this.
+BOOL WINAPI put_back_on_console_event(DWORD) {
+    put_back_console();
+    return FALSE;
+}
+
+// Switches the console to UTF-8 output with virtual-terminal processing and sets the window
+// title, after noting how each was; a failure changes nothing and is not reported.
+void setup_console() {
+    AcquireSRWLockExclusive(&console_lock);
+    as_found.output_code_page = GetConsoleOutputCP();
+    as_found.output = GetStdHandle(STD_OUTPUT_HANDLE);
+    as_found.has_mode = GetConsoleMode(as_found.output, &as_found.mode) != 0;
+    as_found.has_title = read_title(as_found.title);
+    console_changed = true;
+    SetConsoleCtrlHandler(put_back_on_console_event, TRUE);
+
+    SetConsoleOutputCP(65001);
+    if (as_found.has_mode) {
+        SetConsoleMode(as_found.output, as_found.mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
     }
     SetConsoleTitleW(L"Duskmere Game Checker");
+    ReleaseSRWLockExclusive(&console_lock);
 }
 
 // Writes all of `bytes` to standard error with WriteFile, as standard output is written.
@@ -49,8 +104,15 @@ int wmain(int argc, wchar_t** argv) {
                                   std::char_traits<wchar_t>::length(argv[i]));
         arguments.push_back(utf16_to_utf8_lossy(units));
     }
-    RealPlatform machine;
-    BufferedOutput errors{write_stderr};
-    setup_console();
-    return run_program(machine.platform(), errors, arguments);
+    int status = 0;
+    {
+        RealPlatform machine;
+        BufferedOutput errors{write_stderr};
+        setup_console();
+        status = run_program(machine.platform(), errors, arguments);
+    }
+    // Every mode ends here, and by now all that was written has gone out through the console
+    // as it was set up.
+    put_back_console();
+    return status;
 }

@@ -74,7 +74,7 @@ std::string_view search_text(std::string_view argument) {
 } // namespace
 
 int run_mode(const Platform& machine, Output& errors, const std::vector<std::string>& arguments,
-             const std::vector<GameEntry>& entries, bool use_emoji) {
+             std::vector<GameEntry>& entries, const std::optional<CompanionSettings>& settings, bool use_emoji) {
     // Screens report failed writes only so that they stop early; the run goes on regardless.
     if (has_argument(arguments, "--list")) {
         (void)show_game_list(machine.output, entries);
@@ -86,7 +86,7 @@ int run_mode(const Platform& machine, Output& errors, const std::vector<std::str
         const std::string& argument = *std::next(game);
         if (std::optional<std::uint64_t> number = parse_decimal(argument)) {
             if (*number >= 1 && *number <= entries.size()) {
-                (void)show_entry_report(machine, entries[*number - 1], use_emoji);
+                (void)show_entry_report(machine, entries[*number - 1], settings, use_emoji);
                 return 0;
             }
             std::string message = "There is no game " + std::to_string(*number);
@@ -103,11 +103,11 @@ int run_mode(const Platform& machine, Output& errors, const std::vector<std::str
     if (!search.empty()) {
         const std::vector<std::size_t> found = find_games_by_name(entries, search);
         if (found.size() == 1) {
-            (void)show_entry_report(machine, entries[found.front()], use_emoji);
+            (void)show_entry_report(machine, entries[found.front()], settings, use_emoji);
             return 0;
         }
     }
-    run_interactive_loop(machine, entries, use_emoji, search);
+    run_interactive_loop(machine, entries, settings, use_emoji, search);
     return 0;
 }
 
@@ -127,16 +127,16 @@ int run_program(const Platform& machine, Output& errors, const std::vector<std::
     const bool use_emoji = machine.environment.get("WT_SESSION").has_value() || has_argument(arguments, "--emoji");
     const std::optional<std::string> no_color = machine.environment.get("NO_COLOR");
     const std::optional<CompanionSettings> settings = load_companion_settings(machine);
-    const std::vector<GameEntry> entries = build_game_list(find_installed_games(machine), settings);
+    std::vector<GameEntry> entries = build_game_list(find_installed_games(machine), settings);
 
     int status = 0;
     if (no_color && !no_color->empty()) {
         // Every screen goes through one output that drops the colour and bold escapes.
         ColourlessOutput plain(machine.output);
         const Platform colourless{machine.files, machine.registry, machine.environment, machine.input, plain};
-        status = run_mode(colourless, errors, arguments, entries, use_emoji);
+        status = run_mode(colourless, errors, arguments, entries, settings, use_emoji);
     } else {
-        status = run_mode(machine, errors, arguments, entries, use_emoji);
+        status = run_mode(machine, errors, arguments, entries, settings, use_emoji);
     }
     machine.output.flush();
     errors.flush();

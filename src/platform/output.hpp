@@ -1,4 +1,4 @@
-// Outputs: a buffered writer over a raw byte sink, and one that collects bytes in a string.
+// The buffered writer over a raw byte sink.
 #pragma once
 
 #include <cstddef>
@@ -7,17 +7,6 @@
 #include <string_view>
 
 #include "platform/platform.hpp"
-
-// Collects everything written, for tests and for rendering a screen into text.
-class StringOutput : public Output {
-public:
-    [[nodiscard]] bool write(std::string_view bytes) override {
-        text += bytes;
-        return true;
-    }
-    bool flush() override { return true; }
-    std::string text;
-};
 
 // Buffers whole pieces and hands them to `sink` in large blocks, so that a piece (and with
 // it a UTF-8 character or an escape sequence) is never split across two system writes.

@@ -41,8 +41,10 @@ class Files {
 public:
     virtual ~Files() = default;
     // The entries of the folder at `path` in the order the system lists them, without
-    // "." and ".."; none when it cannot be listed.
-    virtual std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const = 0;
+    // "." and "..", at most `most` of them (the first ones the system gives); none when it
+    // cannot be listed.
+    virtual std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
+                                                                std::size_t most = SIZE_MAX) const = 0;
     // The whole content of the file at `path` when it has at most `limit` bytes; otherwise
     // why not. A larger file is found out by reading at most `limit` + 1 of its bytes.
     virtual FileContent read_file(const std::string& path, std::size_t limit) const = 0;

@@ -34,13 +34,16 @@ PathKind kind_of_stat(const struct stat& info) {
 
 class HostFiles : public Files {
 public:
-    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override {
+    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
+                                                        std::size_t most = SIZE_MAX) const override {
         DIR* dir = opendir(host_path(path).c_str());
         if (dir == nullptr) return std::nullopt;
         std::vector<FolderEntry> entries;
         std::string base = path;
         if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
-        while (dirent* entry = readdir(dir)) {
+        while (entries.size() < most) {
+            dirent* entry = readdir(dir);
+            if (entry == nullptr) break;
             std::string name = entry->d_name;
             if (name == "." || name == "..") continue;
             FolderEntry item{is_valid_utf8(name) ? name : displayable(name), base + name, PathKind::File, false};

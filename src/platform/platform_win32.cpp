@@ -32,7 +32,8 @@ PathKind kind_of_attributes(DWORD attributes) {
 
 class Win32Files : public Files {
 public:
-    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override {
+    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
+                                                        std::size_t most = SIZE_MAX) const override {
         std::string base = path;
         if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
         WIN32_FIND_DATAW data;
@@ -49,7 +50,7 @@ public:
             entries.push_back({utf16_to_utf8_lossy(name), base + utf16_to_utf8_keeping_surrogates(name),
                                kind_of_attributes(data.dwFileAttributes),
                                (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
-        } while (FindNextFileW(find, &data));
+        } while (entries.size() < most && FindNextFileW(find, &data));
         FindClose(find);
         return entries;
     }

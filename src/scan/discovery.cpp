@@ -1,10 +1,31 @@
-// The discovery driver: the seven sources in order, then the merge by name key.
+// The discovery driver: the sources in order, then the merge by name key.
 #include "scan/discovery.hpp"
 
 #include <map>
 #include <utility>
 
 #include "rules/matching.hpp"
+#include "scan/epic.hpp"
+#include "scan/riot.hpp"
+#include "scan/steam.hpp"
+#include "scan/ubisoft_gog.hpp"
+#include "scan/uninstall.hpp"
+#include "scan/xbox.hpp"
+#include "text/lower_case.hpp"
+
+namespace {
+
+// The name key of `name`: its `normalise_name`, or for a name that has no ASCII letter or
+// digit but is not empty (one written in another script, say), its full lower-case form
+// behind a 0xFF byte. No key of ASCII letters and digits starts with that byte, and no
+// UTF-8 text holds it, so such keys never meet an ASCII one and sort after all of them.
+std::string merge_key(std::string_view name) {
+    std::string key = normalise_name(name);
+    if (!key.empty() || name.empty()) return key;
+    return '\xFF' + to_lower_full(name);
+}
+
+} // namespace
 
 std::vector<InstalledGame> find_installed_games(const Platform& machine) {
     std::vector<InstalledGame> found;
@@ -20,7 +41,7 @@ std::vector<InstalledGame> find_installed_games(const Platform& machine) {
     // within a source the earlier find beats the later.
     std::map<std::string, InstalledGame> merged;
     for (InstalledGame& game : found) {
-        std::string key = normalise_name(game.name);
+        std::string key = merge_key(game.name);
         merged.try_emplace(std::move(key), std::move(game));
     }
 
@@ -33,9 +54,4 @@ std::vector<InstalledGame> find_installed_games(const Platform& machine) {
 std::string program_data_dir(const Platform& machine) {
     if (auto value = machine.environment.get("ProgramData")) return *value;
     return "C:\\ProgramData";
-}
-
-std::string join_path(const std::string& first, const std::string& second) {
-    if (first.empty() || first.back() == '\\' || first.back() == '/') return first + second;
-    return first + '\\' + second;
 }

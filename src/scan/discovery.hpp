@@ -7,21 +7,11 @@
 #include "platform/platform.hpp"
 #include "scan/installed_game.hpp"
 
-// Runs the seven sources in their fixed order and merges what they found so that each name
-// key (`normalise_name`) appears once, the first found winning; the result is in key order.
+// Runs every source in its fixed order and merges what they found so that each name key
+// appears once, the first found winning; the result is in key order. The key is
+// `normalise_name`, except for a name that is not empty but has no ASCII letter or digit:
+// that one is keyed by its full lower-case form, after every other key.
 std::vector<InstalledGame> find_installed_games(const Platform& machine);
 
 // The ProgramData folder: the variable "ProgramData" unchanged when set, else "C:\ProgramData".
 std::string program_data_dir(const Platform& machine);
-
-// `first` and `second` joined with '\', unless `first` is empty or already ends in '\' or '/'.
-std::string join_path(const std::string& first, const std::string& second);
-
-// The sources, each appending what it found to `found`.
-void add_steam_games(const Platform& machine, std::vector<InstalledGame>& found);
-void add_epic_games(const Platform& machine, std::vector<InstalledGame>& found);
-void add_riot_games(const Platform& machine, std::vector<InstalledGame>& found);
-void add_ubisoft_games(const Platform& machine, std::vector<InstalledGame>& found);
-void add_gog_games(const Platform& machine, std::vector<InstalledGame>& found);
-void add_uninstall_games(const Platform& machine, std::vector<InstalledGame>& found);
-void add_xbox_games(const Platform& machine, std::vector<InstalledGame>& found);

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "platform/path.hpp"
 #include "scan/discovery.hpp"
+#include "scan/install_folder.hpp"
 #include "text/json.hpp"
 #include "text/lower_case.hpp"
 #include "text/utf.hpp"
@@ -11,8 +13,6 @@
 namespace {
 
 constexpr std::string_view MANIFEST_FOLDER = "Epic\\EpicGamesLauncher\\Data\\Manifests";
-// The most a manifest may hold; a larger one counts as unreadable.
-constexpr std::size_t MAX_MANIFEST_BYTES = std::size_t{4} << 20;
 
 // The part after the last '.'; a name with no '.', or whose only '.' starts it (a hidden
 // file such as ".item"), and ".." have none.
@@ -34,6 +34,12 @@ bool categories_mark_a_game(const JsonValue& categories) {
     return game;
 }
 
+// The member `key` of `document` when it is a string; null otherwise.
+const std::string* string_member(const JsonValue& document, std::string_view key) {
+    const JsonValue& value = member(document, key);
+    return value.is_string() ? &value.get_ref<const std::string&>() : nullptr;
+}
+
 } // namespace
 
 std::optional<InstalledGame> read_epic_manifest(std::string_view text) {
@@ -44,7 +50,16 @@ std::optional<InstalledGame> read_epic_manifest(std::string_view text) {
     if (is_true(member(*document, "bIsIncompleteInstall"))) return std::nullopt;
     const JsonValue& display_name = member(*document, "DisplayName");
     if (!display_name.is_string()) return std::nullopt;
-    return InstalledGame{display_name.get_ref<const std::string&>(), std::nullopt, SOURCE_EPIC};
+    InstalledGame game{display_name.get_ref<const std::string&>(), std::nullopt, SOURCE_EPIC};
+    if (const std::string* location = string_member(*document, "InstallLocation")) {
+        game.install_folder = install_folder_of(*location);
+    }
+    // Relative to the install folder, kept as written: "FortniteGame/Binaries/Win64/FortniteLauncher.exe".
+    if (const std::string* executable = string_member(*document, "LaunchExecutable")) {
+        add_executable(game.executables, *executable);
+    }
+    if (const std::string* store_id = string_member(*document, "CatalogNamespace")) game.epic_namespace = *store_id;
+    return game;
 }
 
 void add_epic_games(const Platform& machine, std::vector<InstalledGame>& found) {
@@ -53,7 +68,7 @@ void add_epic_games(const Platform& machine, std::vector<InstalledGame>& found) 
     if (!entries) return;
     for (const FolderEntry& entry : *entries) {
         if (!equals_ascii_ci(extension_of(entry.name), "item")) continue;
-        const FileContent content = machine.files.read_file(entry.path, MAX_MANIFEST_BYTES);
+        const FileContent content = machine.files.read_file(entry.path, EPIC_MANIFEST_LIMIT);
         if (!content.read()) continue;
         if (std::optional<InstalledGame> game = read_epic_manifest(content.bytes)) found.push_back(std::move(*game));
     }

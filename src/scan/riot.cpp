@@ -1,9 +1,12 @@
 // The Riot source: products recognised by their entries in the Riot Games metadata folder.
+#include "scan/riot.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "platform/path.hpp"
 #include "scan/discovery.hpp"
 #include "text/lower_case.hpp"
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "scan/discovery.hpp"
+#include "platform/path.hpp"
+#include "scan/folder_list.hpp"
+#include "scan/install_folder.hpp"
 #include "scan/quoted_pairs.hpp"
 #include "scan/registry.hpp"
 #include "text/decimal.hpp"
@@ -30,28 +32,40 @@ bool is_app_manifest_name(std::string_view file_name) {
     return lower.starts_with("appmanifest_") && lower.ends_with(".acf");
 }
 
-// The most a libraryfolders.vdf or an app manifest may hold; a larger one counts as unreadable.
-constexpr std::size_t MAX_STEAM_FILE_BYTES = std::size_t{16} << 20;
-
-// The text of the file at `path`; none when it cannot be read, is too large or is not valid UTF-8.
-std::optional<std::string> read_text_file(const Files& files, const std::string& path) {
-    FileContent content = files.read_file(path, MAX_STEAM_FILE_BYTES);
+// The text of the file at `path` when it has at most `limit` bytes; none when it cannot be
+// read, is larger or is not valid UTF-8.
+std::optional<std::string> read_text_file(const Files& files, const std::string& path, std::size_t limit) {
+    FileContent content = files.read_file(path, limit);
     if (!content.read() || !is_valid_utf8(content.bytes)) return std::nullopt;
     return std::move(content.bytes);
 }
 
+// The folder of a game whose manifest in `library` says "installdir" `install_dir`: a folder
+// of the library's steamapps\common, or, for a rooted value (a drive's, or one that starts
+// with a separator), the value itself. An empty value names common itself, which is no game's.
+std::optional<std::string> steam_install_folder(std::string_view library, std::string_view install_dir) {
+    if (install_dir.empty()) return std::nullopt;
+    const bool rooted =
+        install_dir.front() == '\\' || install_dir.front() == '/' || (install_dir.size() >= 2 && install_dir[1] == ':');
+    if (rooted) return install_folder_of(install_dir);
+    return install_folder_of(join_path(std::string(library), "steamapps\\common\\" + std::string(install_dir)));
+}
+
 } // namespace
 
-std::optional<InstalledGame> read_steam_manifest(std::string_view text) {
-    // Only the first "appid" and the first "name" count, so the walk stops once it has both.
-    std::optional<std::string> app_id_text, name;
+std::optional<InstalledGame> read_steam_manifest(std::string_view text, std::string_view library) {
+    // Only the first "appid", "name" and "installdir" count, so the walk stops once it has all
+    // three.
+    std::optional<std::string> app_id_text, name, install_dir;
     for_each_quoted_pair(text, [&](std::string_view key, std::string_view value) {
         if (!app_id_text && equals_ascii_ci(key, "appid")) {
             app_id_text = std::string(value);
         } else if (!name && equals_ascii_ci(key, "name")) {
             name = std::string(value);
+        } else if (!install_dir && equals_ascii_ci(key, "installdir")) {
+            install_dir = std::string(value);
         }
-        return !(app_id_text && name);
+        return !(app_id_text && name && install_dir);
     });
     if (!app_id_text) return std::nullopt;
     // An app id is an unsigned 32-bit decimal: an optional '+', then ASCII digits only.
@@ -66,7 +80,9 @@ std::optional<InstalledGame> read_steam_manifest(std::string_view text) {
     for (std::string_view word : STEAM_SKIP_WORDS) {
         if (lower.find(word) != std::string::npos) return std::nullopt;
     }
-    return InstalledGame{std::move(*name), app_id, SOURCE_STEAM};
+    InstalledGame game{std::move(*name), app_id, SOURCE_STEAM};
+    if (install_dir) game.install_folder = steam_install_folder(library, *install_dir);
+    return game;
 }
 
 void add_steam_games(const Platform& machine, std::vector<InstalledGame>& found) {
@@ -81,26 +97,30 @@ void add_steam_games(const Platform& machine, std::vector<InstalledGame>& found)
     std::string steam_folder = std::move(*steam_path);
     std::replace(steam_folder.begin(), steam_folder.end(), '/', '\\');
 
-    std::vector<std::string> libraries{steam_folder};
-    std::string library_list =
-        read_text_file(machine.files, join_path(steam_folder, "steamapps\\libraryfolders.vdf")).value_or("");
-    for (QuotedPair& pair : read_quoted_pairs(library_list)) {
-        if (!equals_ascii_ci(pair.first, "path")) continue;
-        // Only ASCII case is forgiven: a trailing '\' or a '/' makes another library.
-        bool known = std::any_of(libraries.begin(), libraries.end(),
-                                 [&](const std::string& library) { return equals_ascii_ci(library, pair.second); });
-        if (!known) libraries.push_back(std::move(pair.second));
-    }
+    const std::string library_list =
+        read_text_file(machine.files, join_path(steam_folder, "steamapps\\libraryfolders.vdf"),
+                       STEAM_LIBRARY_LIST_LIMIT)
+            .value_or("");
+    FolderList libraries;
+    libraries.add(std::move(steam_folder));
+    // Only the "path" values are kept: the list's other pairs (every app of every library)
+    // are never held at once.
+    for_each_quoted_pair(library_list, [&](std::string_view name, std::string_view value) {
+        if (equals_ascii_ci(name, "path")) libraries.add(std::string(value));
+        return true;
+    });
 
-    for (const std::string& library : libraries) {
+    for (const std::string& library : libraries.folders()) {
         std::optional<std::vector<FolderEntry>> entries = machine.files.list_folder(join_path(library, "steamapps"));
         if (!entries) continue;
         for (const FolderEntry& entry : *entries) {
             if (!is_app_manifest_name(entry.name)) continue;
             // The listing's path, which opens the file even when its name is not valid Unicode.
-            std::optional<std::string> text = read_text_file(machine.files, entry.path);
+            std::optional<std::string> text = read_text_file(machine.files, entry.path, STEAM_APP_MANIFEST_LIMIT);
             if (!text) continue;
-            if (std::optional<InstalledGame> game = read_steam_manifest(*text)) found.push_back(std::move(*game));
+            if (std::optional<InstalledGame> game = read_steam_manifest(*text, library)) {
+                found.push_back(std::move(*game));
+            }
         }
     }
     close_key(*key);

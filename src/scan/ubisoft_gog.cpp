@@ -1,10 +1,12 @@
 // The Ubisoft Connect and GOG sources: one machine-wide registry key of installed games each.
+#include "scan/ubisoft_gog.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "scan/discovery.hpp"
+#include "scan/install_folder.hpp"
 #include "scan/registry.hpp"
 
 namespace {
@@ -26,6 +28,21 @@ std::string_view install_folder_name(std::string_view install_dir) {
     return cut == std::string_view::npos ? trimmed : trimmed.substr(cut + 1);
 }
 
+// The entry of the GOG game `name` whose subkey is `game`: its folder "path", and the file
+// names of "exeFile" (a file name) and "exe" (a full path), both when they differ.
+InstalledGame read_gog_entry(const OpenKey& game, std::string name) {
+    InstalledGame entry{std::move(name), std::nullopt, SOURCE_GOG};
+    if (std::optional<std::string> path = read_string_value(game, "path")) {
+        entry.install_folder = install_folder_of(*path);
+    }
+    for (std::string_view value : {"exeFile", "exe"}) {
+        if (std::optional<std::string> executable = read_string_value(game, value)) {
+            add_executable(entry.executables, file_name_of(*executable));
+        }
+    }
+    return entry;
+}
+
 } // namespace
 
 void add_ubisoft_games(const Platform& machine, std::vector<InstalledGame>& found) {
@@ -43,7 +60,9 @@ void add_ubisoft_games(const Platform& machine, std::vector<InstalledGame>& foun
         if (name.empty()) continue;
         // The folder as the launcher recorded it, separators and all, must still be there.
         if (machine.files.kind(*install_dir) == PathKind::Nothing) continue;
-        found.push_back(InstalledGame{std::string(name), std::nullopt, SOURCE_UBISOFT});
+        InstalledGame entry{std::string(name), std::nullopt, SOURCE_UBISOFT};
+        entry.install_folder = install_folder_of(*install_dir);
+        found.push_back(std::move(entry));
     }
 }
 
@@ -56,8 +75,8 @@ void add_gog_games(const Platform& machine, std::vector<InstalledGame>& found) {
         std::optional<OpenKey> game = open_key(*games, *subkey, LAUNCHER_VIEW);
         if (!game) continue;
         std::optional<std::string> name = read_string_value(*game, "gameName");
-        close_key(*game);
         // Taken as read, even empty: the merge settles what an empty name means.
-        if (name) found.push_back(InstalledGame{std::move(*name), std::nullopt, SOURCE_GOG});
+        if (name) found.push_back(read_gog_entry(*game, std::move(*name)));
+        close_key(*game);
     }
 }

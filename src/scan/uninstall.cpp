@@ -1,5 +1,7 @@
 // The Uninstall source: programs Windows lists as installed, kept when a known publisher or
 // a known game.
+#include "scan/uninstall.hpp"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -7,7 +9,7 @@
 #include <utility>
 
 #include "rules/matching.hpp"
-#include "scan/discovery.hpp"
+#include "scan/install_folder.hpp"
 #include "scan/registry.hpp"
 #include "text/lower_case.hpp"
 
@@ -78,6 +80,41 @@ std::optional<std::string_view> choose_label(std::string_view display_name, std:
     return std::nullopt;
 }
 
+// The program file that a "DisplayIcon" value names when it is an .exe: the value without its
+// quotes or its icon index (",0", ",-101"); none for an icon file, a folder or nothing.
+std::optional<std::string_view> icon_executable(std::string_view icon) {
+    if (icon.starts_with('"')) {
+        const std::size_t close = icon.find('"', 1);
+        icon = icon.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+    } else if (const std::size_t comma = icon.rfind(','); comma != std::string_view::npos) {
+        std::string_view index = icon.substr(comma + 1);
+        if (index.starts_with('-')) index.remove_prefix(1);
+        if (!index.empty() && index.find_first_not_of("0123456789") == std::string_view::npos) {
+            icon = icon.substr(0, comma);
+        }
+    }
+    if (icon.size() < 4 || !equals_ascii_ci(icon.substr(icon.size() - 4), ".exe")) return std::nullopt;
+    return icon;
+}
+
+// The folder of a program kept as a game: its "InstallLocation", or when that is missing or
+// empty, the folder of the .exe its "DisplayIcon" names, which is then its executable too.
+void read_install_place(const OpenKey& program, InstalledGame& game) {
+    const std::optional<std::string> location = read_string_value(program, "InstallLocation");
+    if (location && !location->empty()) {
+        game.install_folder = install_folder_of(*location);
+        return;
+    }
+    const std::optional<std::string> icon = read_string_value(program, "DisplayIcon");
+    if (!icon) return;
+    const std::optional<std::string_view> executable = icon_executable(*icon);
+    if (!executable) return;
+    const std::string_view name = file_name_of(*executable);
+    add_executable(game.executables, name);
+    // The folder with its separator, so that the folder of "C:\game.exe" is the root "C:\".
+    game.install_folder = install_folder_of(executable->substr(0, executable->size() - name.size()));
+}
+
 // The entry that the subkey `subkey` of the open Uninstall key adds, if any. Every test is a
 // pure function of the subkey's name and values, so they run cheapest first: the name before
 // the subkey is opened, and "SystemComponent" only for a program that would otherwise be kept,
@@ -94,8 +131,11 @@ std::optional<InstalledGame> read_uninstall_entry(const OpenKey& uninstall, cons
     if (!label) return std::nullopt;
     // Only the number 1 hides a program; a text "1" is no 32-bit number and does not.
     if (read_u32_value(*program, "SystemComponent") == 1u) return std::nullopt;
-    if (*label == SOURCE_ROBLOX) return InstalledGame{std::string(SOURCE_ROBLOX), std::nullopt, *label};
-    return InstalledGame{std::move(*display_name), std::nullopt, *label};
+    InstalledGame game{*label == SOURCE_ROBLOX ? std::string(SOURCE_ROBLOX) : std::move(*display_name), std::nullopt,
+                       *label};
+    // Only a program kept as a game costs the queries of where it is.
+    read_install_place(*program, game);
+    return game;
 }
 
 } // namespace

@@ -5,11 +5,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <span>
 #include <utility>
 
-#include "scan/discovery.hpp"
+#include "platform/path.hpp"
+#include "scan/folder_list.hpp"
+#include "scan/install_folder.hpp"
 #include "text/lower_case.hpp"
 #include "text/utf.hpp"
 #include "text/xml.hpp"
@@ -19,13 +20,6 @@ namespace {
 constexpr std::string_view GAMING_ROOT_MAGIC = "RGBX";
 constexpr std::size_t GAMING_ROOT_HEADER = 8;
 constexpr std::string_view RESOURCE_PREFIX = "ms-resource:";
-
-// Real configs and manifests are a few kilobytes. The XML reader keeps every element, which
-// for a file of nothing but tiny elements costs some 26 times the file's size; a larger
-// document counts as unreadable and is read no further than one byte past this size.
-constexpr std::size_t MAX_DOCUMENT_BYTES = std::size_t{4} << 20;
-// A .GamingRoot names a drive's few library folders.
-constexpr std::size_t MAX_GAMING_ROOT_BYTES = std::size_t{64} << 10;
 
 constexpr std::string_view GAMING_ROOT_FILE = ".GamingRoot";
 constexpr std::string_view OLDER_LIBRARY = "Program Files\\ModifiableWindowsApps";
@@ -37,6 +31,8 @@ constexpr std::array<std::string_view, 2> CONFIG_NAME_ELEMENT{"Game", "ShellVisu
 constexpr std::array<std::string_view, 3> MANIFEST_NAME_ELEMENT{"Package", "Properties", "DisplayName"};
 constexpr std::array<std::string_view, 4> MANIFEST_VISUALS_ELEMENT{"Package", "Applications", "Application",
                                                                    "VisualElements"};
+constexpr std::array<std::string_view, 3> CONFIG_EXECUTABLE_ELEMENT{"Game", "ExecutableList", "Executable"};
+constexpr std::array<std::string_view, 3> MANIFEST_APPLICATION_ELEMENT{"Package", "Applications", "Application"};
 
 // The little-endian UTF-16 unit at `offset`, which has a byte after it.
 char16_t unit_at(std::string_view bytes, std::size_t offset) {
@@ -69,19 +65,34 @@ std::optional<XmlDocument> document_of(const std::optional<std::string>& bytes) 
     return parse_xml_document(*bytes);
 }
 
-std::optional<std::string> config_name(const std::optional<std::string>& config) {
-    const std::optional<XmlDocument> document = document_of(config);
+std::optional<std::string> config_name(const std::optional<XmlDocument>& document) {
     if (!document) return std::nullopt;
     return usable(attribute_at(*document, CONFIG_NAME_ELEMENT, "DefaultDisplayName"));
 }
 
-std::optional<std::string> manifest_name(const std::optional<std::string>& manifest) {
-    const std::optional<XmlDocument> document = document_of(manifest);
+std::optional<std::string> manifest_name(const std::optional<XmlDocument>& document) {
     if (!document) return std::nullopt;
     if (const XmlElement* element = find_xml_element(*document, MANIFEST_NAME_ELEMENT)) {
         if (std::optional<std::string> name = usable(element->text)) return name;
     }
     return usable(attribute_at(*document, MANIFEST_VISUALS_ELEMENT, "DisplayName"));
+}
+
+// A real config or manifest lists a handful of executables; a file of thousands is read no
+// further than this many, so that telling them apart stays cheap.
+constexpr std::size_t MAX_EXECUTABLE_ELEMENTS = 2 * MAX_SOURCE_EXECUTABLES;
+
+// Adds to `executables` the file name of the attribute `attribute` of each of the first
+// elements at `path`.
+void add_executables(const std::optional<XmlDocument>& document, std::span<const std::string_view> path,
+                     std::string_view attribute, std::vector<std::string>& executables) {
+    if (!document) return;
+    const std::vector<const XmlElement*> elements = find_xml_elements(*document, path);
+    for (std::size_t i = 0; i < elements.size() && i < MAX_EXECUTABLE_ELEMENTS; ++i) {
+        if (std::optional<std::string_view> executable = xml_attribute(*elements[i], attribute)) {
+            add_executable(executables, file_name_of(*executable));
+        }
+    }
 }
 
 // A file that is there, read or not: a folder in its place, or nothing, is no file.
@@ -94,6 +105,22 @@ std::optional<std::string> bytes_of(FileContent& content) {
     return std::move(content.bytes);
 }
 
+// The name that the config `config` gives, if any, with its executables added to
+// `executables`. Its bytes and its document are released on return, before the manifest is
+// read: a document costs many times its file's size.
+std::optional<std::string> read_config(FileContent& config, std::vector<std::string>& executables) {
+    const std::optional<XmlDocument> document = document_of(bytes_of(config));
+    add_executables(document, CONFIG_EXECUTABLE_ELEMENT, "Name", executables);
+    return config_name(document);
+}
+
+// The same for the manifest `manifest`.
+std::optional<std::string> read_manifest(FileContent& manifest, std::vector<std::string>& executables) {
+    const std::optional<XmlDocument> document = document_of(bytes_of(manifest));
+    add_executables(document, MANIFEST_APPLICATION_ELEMENT, "Executable", executables);
+    return manifest_name(document);
+}
+
 // The games of one library folder: each folder entry whose content folder holds a config or
 // a manifest file.
 void add_library_games(const Files& files, const std::string& library, std::vector<InstalledGame>& found) {
@@ -103,18 +130,23 @@ void add_library_games(const Files& files, const std::string& library, std::vect
         // A file entry needs no check of its own: nothing can be read from under it.
         std::string content = join_path(entry.path, std::string(CONTENT_FOLDER));
         if (files.kind(content) != PathKind::Folder) content = entry.path;
-        FileContent config = files.read_file(join_path(content, std::string(CONFIG_FILE)), MAX_DOCUMENT_BYTES);
-        const std::optional<std::string> config_bytes = bytes_of(config);
+        FileContent config = files.read_file(join_path(content, std::string(CONFIG_FILE)), XBOX_CONFIG_LIMIT);
+        std::vector<std::string> executables;
         // The config's name, when it has one, makes the manifest unneeded.
-        std::optional<std::string> name = config_name(config_bytes);
+        std::optional<std::string> name = read_config(config, executables);
         if (!name) {
-            FileContent manifest = files.read_file(join_path(content, std::string(MANIFEST_FILE)), MAX_DOCUMENT_BYTES);
+            FileContent manifest = files.read_file(join_path(content, std::string(MANIFEST_FILE)), XBOX_MANIFEST_LIMIT);
             // Neither file is there: no game. When one is there but cannot be read, the folder
             // still holds a game, known then by the folder's name.
             if (!file_is_there(config) && !file_is_there(manifest)) continue;
-            name = xbox_game_name(std::nullopt, bytes_of(manifest), entry.name);
+            name = read_manifest(manifest, executables);
+            if (!name) name = usable(entry.name);
         }
-        if (name) found.push_back(InstalledGame{std::move(*name), std::nullopt, SOURCE_XBOX});
+        if (!name) continue;
+        InstalledGame game{std::move(*name), std::nullopt, SOURCE_XBOX};
+        game.install_folder = install_folder_of(content);
+        game.executables = std::move(executables);
+        found.push_back(std::move(game));
     }
 }
 
@@ -154,26 +186,26 @@ std::vector<std::string> read_gaming_root(std::string_view bytes) {
 
 std::optional<std::string> xbox_game_name(const std::optional<std::string>& config,
                                           const std::optional<std::string>& manifest, std::string_view folder_name) {
-    if (std::optional<std::string> name = config_name(config)) return name;
-    if (std::optional<std::string> name = manifest_name(manifest)) return name;
+    if (std::optional<std::string> name = config_name(document_of(config))) return name;
+    if (std::optional<std::string> name = manifest_name(document_of(manifest))) return name;
     return usable(folder_name);
 }
 
 void add_xbox_games(const Platform& machine, std::vector<InstalledGame>& found) {
     const Files& files = machine.files;
-    // The library folders scanned so far, ASCII lower-cased: a folder named twice, on one
-    // drive or as the older layout, is scanned once.
-    std::set<std::string> scanned;
+    // The library folders scanned so far: a folder named twice, on one drive or as the older
+    // layout, is scanned once.
+    FolderList scanned;
     for (const char letter : files.fixed_drives()) {
         const std::string root = std::string{letter, ':', '\\'};
         std::vector<std::string> libraries;
-        const FileContent gaming_root = files.read_file(root + std::string(GAMING_ROOT_FILE), MAX_GAMING_ROOT_BYTES);
+        const FileContent gaming_root = files.read_file(root + std::string(GAMING_ROOT_FILE), XBOX_GAMING_ROOT_LIMIT);
         if (gaming_root.read()) {
             for (const std::string& name : read_gaming_root(gaming_root.bytes)) libraries.push_back(root + name);
         }
         libraries.push_back(root + std::string(OLDER_LIBRARY));
         for (const std::string& library : libraries) {
-            if (scanned.insert(ascii_lower(library)).second) add_library_games(files, library, found);
+            if (scanned.add(library)) add_library_games(files, library, found);
         }
     }
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "rules/features.hpp"
 #include "rules/game_rules.hpp"
@@ -12,6 +14,13 @@ struct GameEntry {
     InstalledGame game;
     const GameRules* rules_record = nullptr;       // null when no record matched
     std::optional<ActiveFeatures> active_features; // none without settings
+
+    // For a game without a record, filled in by `look_at_machine` before its first report:
+    // the anti-cheats whose files its folder holds, and those the public list names for its
+    // store id that the folder did not show, each in its own order.
+    bool looked_at = false;
+    std::vector<std::string_view> folder_anti_cheats;
+    std::vector<std::string_view> listed_anti_cheats;
 };
 
 // The rules of `entry`: its record's, or GENERAL_RULES for a game without one.

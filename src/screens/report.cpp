@@ -3,12 +3,22 @@
 
 #include <cstddef>
 
+#include "scan/game_folder.hpp"
 #include "screens/style.hpp"
 #include "text/utf.hpp"
 
 namespace {
 
 constexpr std::size_t FEATURE_NAME_WIDTH = 27;
+
+std::string joined(const std::vector<std::string_view>& names) {
+    std::string result;
+    for (std::string_view name : names) {
+        if (!result.empty()) result += ", ";
+        result += name;
+    }
+    return result;
+}
 
 std::string details_line(const GameEntry& entry) {
     std::string line = "  ";
@@ -17,6 +27,16 @@ std::string details_line(const GameEntry& entry) {
     if (entry.rules_record != nullptr && !entry.rules_record->anti_cheat.empty()) {
         line += " \u00b7 ";
         line += entry.rules_record->anti_cheat;
+    }
+    // A game without a record: what its folder shows, then what the public list claims.
+    if (!entry.folder_anti_cheats.empty()) {
+        line += " \u00b7 ";
+        line += found_in_folder_item(entry.folder_anti_cheats);
+    }
+    if (!entry.listed_anti_cheats.empty()) {
+        line += " \u00b7 ";
+        line += joined(entry.listed_anti_cheats);
+        line += " per AreWeAntiCheatYet";
     }
     if (entry.active_features && entry.active_features->look_name) {
         line += " \u00b7 uses its own look \"";
@@ -63,15 +83,6 @@ bool write_feature(Output& out, const GameEntry& entry, std::size_t index, bool 
     note += RESET;
     note += "\n";
     return out.write(note);
-}
-
-std::string joined(const std::vector<std::string_view>& names) {
-    std::string result;
-    for (std::string_view name : names) {
-        if (!result.empty()) result += ", ";
-        result += name;
-    }
-    return result;
 }
 
 // The summary line, or the empty text when the report has none.

@@ -3,31 +3,11 @@
 
 #include <utility>
 
+#include "platform/path.hpp"
 #include "text/json.hpp"
 #include "text/lower_case.hpp"
 
 namespace {
-
-// The most the settings file may hold; a larger one counts as unreadable.
-constexpr std::size_t MAX_SETTINGS_BYTES = std::size_t{4} << 20;
-
-// Whether `part` is a drive letter and its colon alone, such as "C:".
-bool is_bare_drive(std::string_view part) {
-    if (part.size() != 2 || part[1] != ':') return false;
-    char letter = part[0];
-    return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
-}
-
-// `first` and `second` joined with '\'. None goes between them after an empty `first` (a
-// relative path), after a bare drive ("C:x" means x in that drive's current folder), or
-// after a separator already there.
-std::string join_part(const std::string& first, std::string_view second) {
-    std::string joined = first;
-    bool needs_separator = !first.empty() && !is_bare_drive(first) && first.back() != '\\' && first.back() != '/';
-    if (needs_separator) joined += '\\';
-    joined += second;
-    return joined;
-}
 
 // A look that is not an object reads as a look with no values.
 Look read_look(const JsonValue& look) {
@@ -49,7 +29,10 @@ std::optional<std::string> text_value(const JsonValue& value) {
 
 std::string companion_settings_path(const Platform& machine) {
     std::string app_data = machine.environment.get("APPDATA").value_or(std::string());
-    return join_part(join_part(app_data, "Duskmere Saturation"), "config.json");
+    // APPDATA is a path as the system gives it, joined by the system's rule (a bare drive
+    // "C:" stands for that drive's current folder).
+    return join_path(join_path(app_data, "Duskmere Saturation", BareDrive::CurrentFolder), "config.json",
+                     BareDrive::CurrentFolder);
 }
 
 std::optional<CompanionSettings> read_companion_settings(std::string_view text) {
@@ -79,7 +62,7 @@ std::optional<CompanionSettings> read_companion_settings(std::string_view text) 
 }
 
 std::optional<CompanionSettings> load_companion_settings(const Platform& machine) {
-    const FileContent content = machine.files.read_file(companion_settings_path(machine), MAX_SETTINGS_BYTES);
+    const FileContent content = machine.files.read_file(companion_settings_path(machine), COMPANION_SETTINGS_LIMIT);
     if (!content.read()) return std::nullopt;
     return read_companion_settings(content.bytes);
 }

@@ -1,6 +1,7 @@
 // The companion program's settings file: where it is, and what the checker reads from it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +44,13 @@ struct CompanionSettings {
     bool crosshair = false;
     bool operator==(const CompanionSettings&) const = default;
 };
+
+// The most the settings file may hold; a larger one counts as unreadable. The demo machine's
+// file is 1,071 bytes; one with its own look for each of a thousand games, indented as the
+// companion program writes it, is 294,377 bytes. Read into a JSON value tree and then into
+// `CompanionSettings`, a document of nothing but minimal "games" entries takes some 46 times
+// its text.
+inline constexpr std::size_t COMPANION_SETTINGS_LIMIT = std::size_t{1} << 20;
 
 // The settings file's path: APPDATA (empty when unset), "Duskmere Saturation", "config.json".
 std::string companion_settings_path(const Platform& machine);

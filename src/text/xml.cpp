@@ -122,14 +122,16 @@ bool has_repeated_name(const std::vector<XmlAttribute>& attributes) {
     return std::adjacent_find(names.begin(), names.end()) != names.end();
 }
 
-// An upper bound on the number of elements: each start tag is a '<' before a character that
-// does not begin an end tag, a comment, a CDATA section, a declaration or an instruction.
-std::size_t count_start_tags(std::string_view text) {
+// An upper bound on the number of elements of `text`, so that room for them is set aside once:
+// each start tag is a '<' before a character that does not begin an end tag, a comment, a CDATA
+// section, a declaration or an instruction, and each element takes at least four bytes ("<a/>").
+// The second bound holds where the first does not, in a comment or broken text full of '<'.
+std::size_t most_elements(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
         if (i + 1 < text.size() && text[i + 1] != '/' && text[i + 1] != '!' && text[i + 1] != '?') ++count;
     }
-    return count;
+    return std::min(count, text.size() / 4);
 }
 
 // Reads the normalised text of a document. Every step is a loop over the text; an open
@@ -144,7 +146,7 @@ public:
         // A document type declaration is refused here, and so is every other markup that
         // cannot begin the root element.
         if (!looking_at("<") || looking_at("</") || looking_at("<!")) return std::nullopt;
-        document_.elements.reserve(count_start_tags(text_));
+        document_.elements.reserve(most_elements(text_));
         if (!root_element() || !misc() || pos_ != text_.size()) return std::nullopt;
         return std::move(document_);
     }
@@ -449,22 +451,37 @@ std::string_view xml_local_name(std::string_view qualified) {
     return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
 }
 
+namespace {
+
+// Whether the local names from the root down to `candidate` are exactly `path`.
+bool is_at_path(const XmlDocument& document, const XmlElement& candidate, std::span<const std::string_view> path) {
+    if (path.empty() || candidate.depth != path.size() - 1) return false;
+    // Up from the candidate to the root, one path step per level.
+    const XmlElement* step = &candidate;
+    std::size_t level = candidate.depth;
+    while (xml_local_name(step->name) == path[level]) {
+        if (level == 0) return true;
+        step = &document.elements[step->parent];
+        --level;
+    }
+    return false;
+}
+
+} // namespace
+
 const XmlElement* find_xml_element(const XmlDocument& document, std::span<const std::string_view> path) {
-    if (path.empty()) return nullptr;
-    const std::size_t depth = path.size() - 1;
-    const std::vector<XmlElement>& elements = document.elements;
-    for (const XmlElement& candidate : elements) {
-        if (candidate.depth != depth) continue;
-        // Up from the candidate to the root, one path step per level.
-        const XmlElement* step = &candidate;
-        std::size_t level = depth;
-        while (xml_local_name(step->name) == path[level]) {
-            if (level == 0) return &candidate;
-            step = &elements[step->parent];
-            --level;
-        }
+    for (const XmlElement& candidate : document.elements) {
+        if (is_at_path(document, candidate, path)) return &candidate;
     }
     return nullptr;
+}
+
+std::vector<const XmlElement*> find_xml_elements(const XmlDocument& document, std::span<const std::string_view> path) {
+    std::vector<const XmlElement*> found;
+    for (const XmlElement& candidate : document.elements) {
+        if (is_at_path(document, candidate, path)) found.push_back(&candidate);
+    }
+    return found;
 }
 
 std::optional<std::string_view> xml_attribute(const XmlElement& element, std::string_view local_name) {

@@ -34,6 +34,8 @@ struct XmlDocument {
 // UTF-8 or UTF-16 (told by the byte-order mark or the first bytes, not by the declaration),
 // line ends read as line feeds; none when it is not such a document, the declaration names
 // another encoding or version, or it uses an entity other than the five predefined ones.
+// The room it sets aside for elements is bounded by the size of `bytes`: at most one element
+// per four bytes.
 std::optional<XmlDocument> parse_xml_document(std::string_view bytes);
 
 // The part of the `qualified` name after its last colon; the whole name when it has none.
@@ -42,6 +44,10 @@ std::string_view xml_local_name(std::string_view qualified);
 // The first element of `document`, in document order, whose local names from the root down to
 // it are exactly `path` (`path[0]` is the root's), compared case-sensitively; null when none.
 const XmlElement* find_xml_element(const XmlDocument& document, std::span<const std::string_view> path);
+
+// Every element of `document` whose local names from the root down to it are exactly `path`,
+// in document order.
+std::vector<const XmlElement*> find_xml_elements(const XmlDocument& document, std::span<const std::string_view> path);
 
 // The value of the first attribute of `element` whose local name is `local_name`; none when
 // it has no such attribute.

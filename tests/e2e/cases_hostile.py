@@ -1,7 +1,8 @@
 """The hostile machine of hostile_machine.py at its quick size, and hostile standard input and
 output: every run ends by itself with status 0, keeps every line indented, lets no control
 character from the machine through, stays within its memory bound, and still shows what the
-readable parts of the machine hold. scripts/hostile runs the same at full size."""
+readable parts of the machine hold; a sparse file of 2 GiB of each kind the checker reads changes
+nothing but the file's own part of the screen. scripts/hostile runs the same at full size."""
 
 import unittest
 
@@ -30,6 +31,19 @@ class HostileInput(HostileCase):
         for case in hostile.input_cases(SIZE):
             with self.subTest(case.name):
                 self.assert_survives(case)
+
+
+class HostileLimits(HostileCase):
+    @classmethod
+    def setUpClass(cls):
+        hostile.load_limits_machine(Run.prefix)
+
+    def test_a_sparse_2_gib_file_of_each_kind_ends_at_once_with_the_screen_as_without_it(self):
+        for outcome in hostile.limit_runs(Run.prefix, SIZE.timeout):
+            with self.subTest(outcome.case.name):
+                self.assertEqual(outcome.failures, [], f"{outcome.case.what} (status {outcome.status}, "
+                                                       f"{outcome.seconds} s, peak {outcome.peak_kib} KiB)")
+                self.assertGreater(outcome.peak_kib, 0)
 
 
 class HostileMachine(HostileCase):

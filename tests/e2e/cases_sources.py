@@ -6,7 +6,7 @@ from pathlib import Path
 
 from harness import CheckerCase, ConsoleCase, Run
 from screens import (COUNTER_STRIKE_2_RULES, GENERAL_RULES, GREY, MINECRAFT_RULES, RESET, ROB_RUN_RULES, ROBLOX_RULES,
-                     RUST_RULES, details, list_screen, report_screen, turn_off)
+                     RUST_RULES, details, list_screen, off, on, own_look, report_screen, turn_off)
 
 DEMO = Path(__file__).resolve().parents[2] / "demo"
 
@@ -233,7 +233,9 @@ DEMO_LIST = [
     "Baldur's Gate 3",
     "Call of Duty\u00ae: Black Ops 6",
     "Counter-Strike 2",
+    "Dead by Daylight",
     "Dota 2",
+    "ELDEN RING",
     "Escape from Tarkov",
     "Fortnite",
     "Forza Horizon 5",
@@ -270,6 +272,21 @@ class DemoMachine(CheckerCase):
             self.assertTrue(detail_line.startswith("  " + GREY) and detail_line.endswith(RESET), repr(detail_line))
             labels.add(detail_line[len("  " + GREY):-len(RESET)].split(" \u00b7 ")[0])
         self.assertEqual(labels, SOURCE_LABELS)
+
+    def test_games_outside_the_table_show_their_folders(self):
+        # ELDEN RING (D:\SteamLibrary) keeps Easy Anti-Cheat beside its Game\eldenring.exe, and
+        # the demo's settings give eldenring.exe a look of its own; Dead by Daylight (the Steam
+        # folder's library) is an Unreal game with Easy Anti-Cheat in its root. The public list
+        # names Easy Anti-Cheat for both, so it is said once, as found.
+        elden_ring = report_screen(
+            "ELDEN RING", details("Steam", "Easy Anti-Cheat found in its folder", own_look("Lands Between")),
+            GENERAL_RULES, (on("125%"), on("30%"), on("gamma 0.95, shadows +6"), off("Off"), on("On, 1.5x"),
+                            off("Off")), on_file=False)
+        self.assertEqual(self.run_checker("--game", str(DEMO_LIST.index("ELDEN RING") + 1)), elden_ring)
+        dead_by_daylight = report_screen(
+            "Dead by Daylight", details("Steam", "Easy Anti-Cheat found in its folder"), GENERAL_RULES,
+            (on("115%"), on("20%"), off("Off"), off("Off"), on("On, 1.5x"), off("Off")), on_file=False)
+        self.assertEqual(self.run_checker("--game", str(DEMO_LIST.index("Dead by Daylight") + 1)), dead_by_daylight)
 
     def test_rust_says_what_to_turn_off(self):
         report = self.run_checker("--game", str(DEMO_LIST.index("Rust") + 1))

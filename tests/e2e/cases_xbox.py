@@ -43,8 +43,9 @@ def app_manifest(properties_name, visuals_name):
     return app_manifest_text(properties_name, visuals_name).encode()
 
 
-def steam_manifest(app_id, name):
-    return f'"AppState"\n{{\n\t"appid"\t\t"{app_id}"\n\t"name"\t\t"{name}"\n}}\n'.encode()
+def steam_manifest(app_id, name, installdir):
+    return (f'"AppState"\n{{\n\t"appid"\t\t"{app_id}"\n\t"name"\t\t"{name}"\n'
+            f'\t"installdir"\t\t"{installdir}"\n}}\n').encode()
 
 
 # Drive D: is the machine folder. Its .GamingRoot names two library folders, one with a leading
@@ -52,7 +53,10 @@ def steam_manifest(app_id, name):
 XBOX_MACHINE = {
     "registry": '[HKEY_CURRENT_USER\\Software\\Valve\\Steam]\n"SteamPath"="D:\\\\Steam"\n',
     "files": {
-        "Steam/steamapps/appmanifest_1240440.acf": steam_manifest(1240440, "Halo Infinite"),
+        "Steam/steamapps/appmanifest_1240440.acf": steam_manifest(1240440, "Halo Infinite", "Halo Infinite"),
+        # Its folder ships Easy Anti-Cheat; the public list names Arbiter as well.
+        "Steam/steamapps/common/Halo Infinite/HaloInfinite.exe": b"",
+        "Steam/steamapps/common/Halo Infinite/EasyAntiCheat/EasyAntiCheat_EOS_Setup.exe": b"",
         ".GamingRoot": gaming_root("XboxGames", "\\More Games"),
         # Named by its config; the manifest's names are references.
         "XboxGames/ForzaHorizon5/Content/MicrosoftGame.config": game_config("Forza Horizon 5"),
@@ -80,6 +84,8 @@ XBOX_MACHINE = {
 DRIVE_C_FILES = {
     ".GamingRoot": gaming_root("XboxGames"),
     "XboxGames/Pentiment/Content/MicrosoftGame.config": game_config("Pentiment"),
+    # A game folder on C: whose files show BattlEye.
+    "XboxGames/Pentiment/Content/BattlEye/BEService_x64.exe": b"",
 }
 XBOX_LIST = ["Forza Horizon 5", "Grounded", "Halo Infinite", "Minecraft for Windows", "Pentiment", "Starfield",
              "\u014ckami HD"]
@@ -118,9 +124,10 @@ class XboxMachine(CheckerCase):
         cases = [
             ("Forza Horizon 5", details("Xbox"), GENERAL_RULES, False),
             ("Grounded", details("Xbox"), GENERAL_RULES, False),
-            ("Halo Infinite", details("Steam"), GENERAL_RULES, False),
+            ("Halo Infinite", details("Steam", "Easy Anti-Cheat found in its folder", "Arbiter per AreWeAntiCheatYet"),
+             GENERAL_RULES, False),
             ("Minecraft for Windows", details("Xbox"), MINECRAFT_RULES, True),
-            ("Pentiment", details("Xbox"), GENERAL_RULES, False),
+            ("Pentiment", details("Xbox", "BattlEye found in its folder"), GENERAL_RULES, False),
             ("Starfield", details("Xbox"), GENERAL_RULES, False),
             ("\u014ckami HD", details("Xbox"), GENERAL_RULES, False),
         ]

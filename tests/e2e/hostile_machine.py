@@ -52,6 +52,7 @@ MIB = 1 << 20
 class Size:
     name: str
     manifest_bytes: int       # the one enormous app manifest
+    xbox_manifest_bytes: int  # the one enormous appxmanifest.xml
     libraries: int            # "path" entries of libraryfolders.vdf
     uninstall_subkeys: int    # generated subkeys under the 64-bit machine Uninstall key
     settings_depth: int       # nesting of the deep settings document
@@ -63,15 +64,22 @@ class Size:
 
 
 SIZES = {
-    "full": Size("full", manifest_bytes=50 * MIB, libraries=1000, uninstall_subkeys=100_000, settings_depth=1_000_000,
+    "full": Size("full", manifest_bytes=50 * MIB, xbox_manifest_bytes=50 * MIB, libraries=1000, uninstall_subkeys=100_000, settings_depth=1_000_000,
                  settings_bytes=100 * MIB, registry_string=MIB, input_line=MIB, bad_picks=100_000, timeout=900),
-    "quick": Size("quick", manifest_bytes=2 * MIB, libraries=120, uninstall_subkeys=1_500, settings_depth=20_000,
-                  settings_bytes=2 * MIB, registry_string=64 * 1024, input_line=64 * 1024, bad_picks=1_500,
+    # Big files still under their limits (LIMITS below), which the full size passes.
+    "quick": Size("quick", manifest_bytes=2 * MIB, xbox_manifest_bytes=MIB - 64 * 1024, libraries=120,
+                  uninstall_subkeys=1_500, settings_depth=20_000, settings_bytes=MIB - 64 * 1024, registry_string=64 * 1024, input_line=64 * 1024, bad_picks=1_500,
                   timeout=90),
 }
 
+# The most the checker reads of each kind of file (src/scan/*.hpp, src/settings/companion_settings.hpp):
+# a larger file counts as unreadable.
+LIMITS = {"libraryfolders.vdf": MIB, "app manifest": 4 * MIB, "Epic manifest": MIB, "settings": MIB,
+          ".GamingRoot": 4 * 1024, "MicrosoftGame.config": MIB, "appxmanifest.xml": MIB}
+
 # The peak resident set may be this much, plus MEMORY_FACTOR times the largest hostile input of
-# the run: Wine's own share is about 7 MiB, and the checker holds a file whole while it parses it.
+# the run that the checker reads (no more of a file than one byte past its limit): Wine's own share
+# is about 7 MiB, and the checker holds a file whole while it parses it.
 MEMORY_BASE = 64 * MIB
 MEMORY_FACTOR = 12
 
@@ -123,8 +131,6 @@ XBOX_DEEP = "Hostile Xbox Deep Manifest"
 XBOX_LAUGHS_FOLDER = "Hostile Xbox Laughs Folder"
 XBOX_OLD_LAYOUT = "Hostile Xbox Old Layout"
 XBOX_GARBAGE_FOLDER = "Hostile Xbox Garbage"
-# The checker reads no config or manifest larger than this as XML.
-XBOX_DOCUMENT_LIMIT = 4 * MIB
 
 # Entries that must be left out (a value of the wrong type, a hidden or skipped entry, a file that
 # is no manifest, a folder named like one): none of these may reach the list.
@@ -240,9 +246,9 @@ def huge_settings(total):
     entry = b'{"exe": "game%07d.exe", "name": "Look %07d", "look": {"saturation": 101, "vibrance": 5}},\n'
     count = (total // 2) // len(entry % (0, 0))
     entries = b"".join(entry % (i, i) for i in range(count))
-    strings_total = total - len(entries)
-    chunk = MIB
-    strings = b",".join(b'"' + b"p" * chunk + b'"' for _ in range(max(1, strings_total // chunk)))
+    strings_total = total - len(entries) - 256
+    chunk = min(MIB, max(1024, strings_total // 4))
+    strings = b",".join(b'"' + b"p" * chunk + b'"' for _ in range(max(1, strings_total // (chunk + 3))))
     return (b'{"enabled": true, "autoSwitch": true, "padding": [' + strings + b'], "games": [\n' + entries
             + b'{"exe": "CS2.EXE", "name": "Huge Look", "look": {"saturation": 140}}]}')
 
@@ -329,10 +335,10 @@ def xbox_files(size):
             "Missing\\Library"], tail="Unended".encode("utf-16-le") + b"\x01"),
         library / XBOX_SURVIVOR / "Content" / "MicrosoftGame.config":
             f'<Game><ShellVisuals DefaultDisplayName="{XBOX_SURVIVOR}"/></Game>'.encode(),
-        library / XBOX_HUGE_FOLDER / "Content" / "appxmanifest.xml": huge_xbox_manifest(size.manifest_bytes),
+        library / XBOX_HUGE_FOLDER / "Content" / "appxmanifest.xml": huge_xbox_manifest(size.xbox_manifest_bytes),
         # Nested as deep as the deep settings, but no deeper than a document the checker reads.
         library / "Hostile Xbox Deep Folder" / "Content" / "appxmanifest.xml":
-            deep_xbox_manifest(min(size.settings_depth, XBOX_DOCUMENT_LIMIT // 8)),
+            deep_xbox_manifest(min(size.settings_depth, LIMITS["appxmanifest.xml"] // 8)),
         library / XBOX_LAUGHS_FOLDER / "Content" / "MicrosoftGame.config":
             b'<?xml version="1.0"?><!DOCTYPE Game [<!ENTITY lol "lollol">]>'
             b'<Game><ShellVisuals DefaultDisplayName="&lol;"/></Game>',
@@ -393,7 +399,7 @@ def hostile_files(size):
         EPIC_DIR / "empty.ITEM": b"",
         EPIC_DIR / "deep.item": (b'{"AppCategories": ["games"], "DisplayName": "Hostile Deep Epic", "x": '
                                  + b"[" * (size.settings_depth // 10) + b"]" * (size.settings_depth // 10) + b"}"),
-        EPIC_DIR / "long.item": epic_manifest("Hostile Long Epic " + "e" * size.registry_string),
+        EPIC_DIR / "long.item": epic_manifest(long_epic_name(size)),
         EPIC_DIR / "folder.item" / "inner.item": epic_manifest("Hostile Epic In Folder"),
         RIOT_DIR / "valorant.live" / "valorant.live.product_settings.yaml": garbage(2, 4096),
         RIOT_DIR / "bacon.live": b"a file, so its settings file cannot exist",
@@ -405,17 +411,47 @@ def hostile_files(size):
     return files
 
 
+def long_epic_name(size):
+    return "Hostile Long Epic " + "e" * size.registry_string
+
+
+def read_of(total, kind):
+    """How much of a file of `total` bytes of `kind` the checker reads: the whole of it, or, over
+    its limit, one byte more than the limit."""
+    return total if total <= LIMITS[kind] else LIMITS[kind] + 1
+
+
+def fits(kind, content):
+    """Whether `content` is within the checker's limit for `kind`."""
+    return len(content) <= LIMITS[kind]
+
+
+def over_limit_rows(size):
+    """The rows of files larger than their limits at `size`: they count as unreadable, so their
+    names must not show."""
+    rows = []
+    if size.manifest_bytes > LIMITS["app manifest"]:
+        rows.append(HUGE_MANIFEST_GAME)
+    if not fits("Epic manifest", epic_manifest(long_epic_name(size))):
+        rows.append(long_epic_name(size))
+    if size.xbox_manifest_bytes > LIMITS["appxmanifest.xml"]:
+        rows.append(XBOX_HUGE)
+    return rows
+
+
 # Runs that must show these rows on the hostile machine, each exactly once.
 def expected_rows(size):
-    return [STEAM_SURVIVOR, LIBRARY_SURVIVOR, HUGE_MANIFEST_GAME, COUNTER_STRIKE, STEAM_EVIL, EPIC_SURVIVOR, EPIC_EVIL,
-            "Hostile Long Epic " + "e" * size.registry_string, "VALORANT", "League of Legends", UBISOFT_SURVIVOR,
+    hidden = over_limit_rows(size)
+    return [row for row in [
+            STEAM_SURVIVOR, LIBRARY_SURVIVOR, HUGE_MANIFEST_GAME, COUNTER_STRIKE, STEAM_EVIL, EPIC_SURVIVOR, EPIC_EVIL,
+            long_epic_name(size), "VALORANT", "League of Legends", UBISOFT_SURVIVOR,
             UBISOFT_MULTI, GOG_SURVIVOR, GOG_EVIL, GOG_ESCAPED_KEY, GOG_ODD_LENGTH, "\n".join(GOG_MULTI),
             "GOG Lone \ufffd Surrogate", "Hostile GOG Long " + "g" * size.registry_string, UNINSTALL_EVIL,
             "Minecraft Long " + "y" * size.registry_string, "Hostile Long Publisher", "Minecraft Dword Publisher",
             "Minecraft String Component", "Minecraft Short Dword", "Minecraft Qword Component", UNINSTALL_LAST,
             UNINSTALL_WOW32, UNINSTALL_USER, UNINSTALL_USER_EVIL, XBOX_SURVIVOR,
-            XBOX_HUGE if size.manifest_bytes <= XBOX_DOCUMENT_LIMIT else XBOX_HUGE_FOLDER, XBOX_DEEP,
-            XBOX_LAUGHS_FOLDER, XBOX_EVIL, XBOX_OLD_LAYOUT, XBOX_GARBAGE_FOLDER]
+            XBOX_HUGE if XBOX_HUGE not in hidden else XBOX_HUGE_FOLDER, XBOX_DEEP,
+            XBOX_LAUGHS_FOLDER, XBOX_EVIL, XBOX_OLD_LAYOUT, XBOX_GARBAGE_FOLDER] if row not in hidden]
 
 
 def generated_uninstall(size, first, count):
@@ -895,6 +931,9 @@ def check_hostile_list(size, settings_found=True):
         for name in NEVER_SHOWN:
             if any(name in row for row in rows):
                 failures.append(f"{name!r} is on the list, though its value must not be read")
+        for name in over_limit_rows(size):
+            if shown(name) in rows:
+                failures.append(f"{shown(name)[:60]!r} is on the list, though its file is over its limit")
         hinted = RULES_ONLY_HINT in text
         if hinted == settings_found:
             failures.append("the rules-only hint is " + ("shown, though the settings are there" if hinted
@@ -999,7 +1038,7 @@ def input_cases(size):
 def hostile_cases(size, rows):
     """The runs on the hostile machine. `rows` is the first list run's rows (shown name -> number),
     which gives the numbers the loop picks."""
-    biggest = max(size.manifest_bytes, size.registry_string * 2)
+    biggest = max(read_of(size.manifest_bytes, "app manifest"), size.registry_string * 2)
     picks = [COUNTER_STRIKE, STEAM_EVIL, EPIC_EVIL, GOG_EVIL, UNINSTALL_EVIL, UNINSTALL_USER_EVIL,
              "Hostile GOG Long " + "g" * size.registry_string]
     numbers = [rows.get(shown(name)) for name in picks]
@@ -1023,7 +1062,7 @@ def hostile_cases(size, rows):
 def list_case(size, name="machine: --list", what="the list of the hostile machine", settings_found=True,
               input_bytes=0, check=True):
     return Case(name, what, args=("--list",),
-                input_bytes=max(input_bytes, size.manifest_bytes, size.registry_string * 2),
+                input_bytes=max(input_bytes, read_of(size.manifest_bytes, "app manifest"), size.registry_string * 2),
                 check=check_hostile_list(size, settings_found) if check else None)
 
 
@@ -1034,8 +1073,9 @@ def settings_cases(size):
                              settings_found=False)),
         ("deep", list_case(size, "settings: nested", f"settings nested {size.settings_depth} levels deep",
                            input_bytes=size.settings_depth * 2, check=False)),
-        ("huge", list_case(size, "settings: huge", f"settings of {size.settings_bytes // MIB} MiB",
-                           input_bytes=size.settings_bytes)),
+        ("huge", list_case(size, "settings: huge", f"settings of {size.settings_bytes / MIB:.2f} MiB",
+                           settings_found=fits("settings", huge_settings(size.settings_bytes)),
+                           input_bytes=read_of(size.settings_bytes, "settings"))),
     ]
 
 
@@ -1108,6 +1148,165 @@ def differences(before, after):
 
 
 # ---------------------------------------------------------------------------------------------
+# Files at and past their limits
+
+SPARSE_BYTES = 2 << 30
+LIMITS_LIBRARY = "D:\\SteamLibrary"
+XBOX_LIBRARY = Path("XboxGames")
+
+
+def limits_files():
+    """A small machine with a readable file of every kind the checker reads: relative path -> bytes."""
+    library_list = ('"libraryfolders"\n{\n\t"1"\n\t{\n\t\t"path"\t\t"' + LIMITS_LIBRARY.replace("\\", "\\\\")
+                    + '"\n\t}\n}\n').encode()
+    return {
+        Path("Steam/steamapps/libraryfolders.vdf"): library_list,
+        Path("Steam/steamapps/appmanifest_4200001.acf"): steam_manifest(4200001, "Limits Steam Home"),
+        Path("Steam/steamapps/appmanifest_4200003.acf"): steam_manifest(4200003, "Limits Steam Manifest"),
+        Path("SteamLibrary/steamapps/appmanifest_4200002.acf"): steam_manifest(4200002, "Limits Steam Library"),
+        EPIC_DIR / "limits.item": epic_manifest("Limits Epic Game"),
+        SETTINGS_FILE: b'{"enabled": true}',
+        Path(".GamingRoot"): gaming_root(1, ["XboxGames"]),
+        # A config that cannot be read leaves the manifest's name; a manifest that cannot be read
+        # beside a config without a name leaves the folder's name.
+        XBOX_LIBRARY / "Limits Config Folder" / "Content" / "MicrosoftGame.config":
+            b'<Game><ShellVisuals DefaultDisplayName="Limits Xbox Config"/></Game>',
+        XBOX_LIBRARY / "Limits Config Folder" / "Content" / "appxmanifest.xml": xbox_named("Limits Xbox Manifest"),
+        XBOX_LIBRARY / "Limits Manifest Folder" / "Content" / "MicrosoftGame.config": b"<Game/>",
+        XBOX_LIBRARY / "Limits Manifest Folder" / "Content" / "appxmanifest.xml": xbox_named("Limits Xbox Named"),
+    }
+
+
+def filled(head, unit, tail, total):
+    """`head`, as many `unit` as fit, `tail`, then spaces: `total` bytes."""
+    count = (total - len(head) - len(tail)) // len(unit) if unit else 0
+    document = head + unit * count + tail
+    return document + b" " * (total - len(document))
+
+
+def worst_at_limit(kind):
+    """A file of `kind` exactly at its limit, of the shape that costs the most to read: nothing but
+    the smallest pieces its reader keeps, and a name at the end where one can be read."""
+    total = LIMITS[kind]
+    if kind == "libraryfolders.vdf":
+        # Every line a library of its own, each listed; the machine's library last.
+        last = b'"path" "' + LIMITS_LIBRARY.replace("\\", "\\\\").encode() + b'"\n'
+        lines, used = [], len(last)
+        while used + 24 <= total:
+            lines.append(f'"path" "D:\\\\L{len(lines)}"\n'.encode())
+            used += len(lines[-1])
+        return filled(b"".join(lines) + last, b" ", b"", total)
+    if kind == "app manifest":
+        return filled(b'"AppState"\n{\n', b'"a" "b"\n', b'"appid" "4200003"\n"name" "Limits Steam Manifest"\n}\n', total)
+    if kind == "Epic manifest":
+        depth = (total - 80) // 2
+        return filled(b'{"AppCategories": ["games"], "DisplayName": "Limits Epic Game", "x": ' + b"[" * depth,
+                      b"", b"]" * depth + b"}", total)
+    if kind == "settings":
+        return filled(b'{"enabled": true, "games": [', b'{"exe":""},', b'{"exe":""}]}', total)
+    if kind == ".GamingRoot":
+        # As many missing folders as fit, each listed, then the library.
+        names, used = [], 8 + 20
+        while used + 2 * (len(f"M{len(names)}") + 1) <= total:
+            names.append(f"M{len(names)}")
+            used += 2 * (len(names[-1]) + 1)
+        names.append("XboxGames")
+        document = gaming_root(len(names), names)
+        return document + b"\0" * (total - len(document))
+    if kind == "MicrosoftGame.config":
+        return filled(b'<Game><ShellVisuals DefaultDisplayName="Limits Xbox Config"/>', b"<a/>", b"</Game>", total)
+    if kind == "appxmanifest.xml":
+        return filled(b"<Package><Properties><DisplayName>Limits Xbox Named</DisplayName></Properties>", b"<a/>",
+                      b"</Package>", total)
+    raise ValueError(kind)
+
+
+# The file of each kind that the runs take away, or put a sparse 2 GiB file or a worst file at the
+# limit in the place of.
+LIMIT_TARGETS = {
+    "libraryfolders.vdf": Path("Steam/steamapps/libraryfolders.vdf"),
+    "app manifest": Path("Steam/steamapps/appmanifest_4200003.acf"),
+    "Epic manifest": EPIC_DIR / "limits.item",
+    "settings": SETTINGS_FILE,
+    ".GamingRoot": Path(".GamingRoot"),
+    "MicrosoftGame.config": XBOX_LIBRARY / "Limits Config Folder" / "Content" / "MicrosoftGame.config",
+    "appxmanifest.xml": XBOX_LIBRARY / "Limits Manifest Folder" / "Content" / "appxmanifest.xml",
+}
+
+# A run with a sparse file ends at once: it reads one byte past the limit, never the 2 GiB.
+AT_ONCE_SECONDS = 5.0
+# What the files the checker reads may make it hold at the peak, Wine and the program's own share
+# included, whatever their sizes: docs/reliability.md says how this follows from the limits.
+FILES_BOUND = 100 * MIB
+
+
+def load_limits_machine(prefix):
+    prefix.load_machine(reg_key(STEAM_KEY, [("SteamPath", reg_string("D:\\Steam"))]), limits_files())
+
+
+def within_files_bound(outcome):
+    if outcome.peak_kib * 1024 > FILES_BOUND:
+        return [f"peak {outcome.peak_kib // 1024} MiB, over the {FILES_BOUND // MIB} MiB that the limits allow"]
+    return []
+
+
+def same_list(expected, at_once=False):
+    """A check: the list screen is `expected`, the peak within FILES_BOUND (and, when `at_once`,
+    the run took no time to speak of)."""
+    def check(outcome):
+        failures = within_files_bound(outcome)
+        if outcome.output.text != expected:
+            failures.append(f"the list differs: {(outcome.output.text or '')[:300]!r}, not {expected[:300]!r}")
+        if at_once and outcome.seconds > AT_ONCE_SECONDS:
+            failures.append(f"took {outcome.seconds:.1f} s, not at once")
+        return failures
+    return check
+
+
+def limit_runs(prefix, timeout, record=lambda outcome: outcome):
+    """On the limits machine: the list with every file, then for each kind of file the list without
+    it, with a sparse 2 GiB file in its place (the same screen as without it, at once) and with the
+    costliest file at its limit (read whole: the same screen as with the ordinary file), the file
+    put back after; then the costliest settings and Epic Games manifest at once. Returns every
+    outcome, each handed to `record` as it comes."""
+    outcomes = []
+
+    def run(name, what, check=None, input_bytes=0):
+        outcome = record(run_case(prefix, Case(f"limits: {name}", what, args=("--list",), input_bytes=input_bytes,
+                                               check=check), timeout))
+        outcomes.append(outcome)
+        return outcome.output.text if outcome.output else None
+
+    everything = run("every file", "the limits machine, a readable file of each kind", check=within_files_bound)
+    for kind, relative in LIMIT_TARGETS.items():
+        target = prefix.machine_dir / relative
+        original = target.read_bytes()
+        try:
+            target.unlink()
+            without = run(f"no {kind}", f"the limits machine without its {kind}", check=within_files_bound)
+            with open(target, "wb") as stream:
+                stream.truncate(SPARSE_BYTES)
+            run(f"sparse 2 GiB {kind}", f"a sparse file of 2 GiB as its {kind}", check=same_list(without, True),
+                input_bytes=LIMITS[kind])
+            target.write_bytes(worst_at_limit(kind))
+            run(f"costliest {kind} at its limit", f"a {kind} of {LIMITS[kind]} bytes in the shape that costs the most",
+                check=same_list(everything), input_bytes=LIMITS[kind])
+        finally:
+            target.write_bytes(original)
+    pair = {kind: prefix.machine_dir / LIMIT_TARGETS[kind] for kind in ("settings", "Epic manifest")}
+    originals = {kind: path.read_bytes() for kind, path in pair.items()}
+    try:
+        for kind, path in pair.items():
+            path.write_bytes(worst_at_limit(kind))
+        run("costliest settings and Epic manifest", "the settings, kept for the run, and the costliest other file, "
+            "both at their limits", check=same_list(everything), input_bytes=2 * MIB)
+    finally:
+        for kind, path in pair.items():
+            path.write_bytes(originals[kind])
+    return outcomes
+
+
+# ---------------------------------------------------------------------------------------------
 # The full run
 
 def run_everything(prefix, size, say=print):
@@ -1127,6 +1326,10 @@ def run_everything(prefix, size, say=print):
     load_input_machine(prefix)
     for case in input_cases(size):
         record(run_case(prefix, case, size.timeout))
+
+    say("Limits cases, on a machine of one file of each kind:")
+    load_limits_machine(prefix)
+    limit_runs(prefix, size.timeout, record)
 
     say(f"Building the hostile machine ({size.name})...")
     machine = HostileMachine(size)

@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!read_input_line(input), "after the last line comes end of input");
 
     // The loop over two games, against its transition table.
-    static const std::vector<GameEntry> entries = [] {
+    static std::vector<GameEntry> entries = [] {
         std::vector<InstalledGame> games{{"Alpha", std::nullopt, SOURCE_GOG}, {"Beta", std::nullopt, SOURCE_GOG}};
         return build_game_list(std::move(games), std::nullopt);
     }();
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FakeMachine machine;
     machine.input = ScriptInput(lines);
-    run_interactive_loop(machine.platform, entries, false);
+    run_interactive_loop(machine.platform, entries, std::nullopt, false);
     // The messages end in the reset, which a typed line cannot hold: its escapes are shown mended.
     FUZZ_CHECK(machine.input.reads == reads, "the loop reads the lines its transitions take, and no more");
     FUZZ_CHECK(occurrences(machine.output.text, "Pick a number from 1 to 2.\x1b[0m") == picks,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_check.hpp"
+#include "scan/install_folder.hpp"
 #include "scan/quoted_pairs.hpp"
 #include "scan/steam.hpp"
 #include "text/lower_case.hpp"
@@ -111,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(first.size() == 1 && first[0] == expected[0], "the walk stops at the pair it is told to stop at");
     }
 
-    const std::optional<InstalledGame> game = read_steam_manifest(text);
+    const std::optional<InstalledGame> game = read_steam_manifest(text, "D:\\SteamLibrary");
     std::optional<InstalledGame> wanted;
     const QuotedPair* app_id_pair = first_pair(expected, "appid");
     const QuotedPair* name_pair = first_pair(expected, "name");
@@ -129,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(game->name == wanted->name && game->steam_app_id == wanted->steam_app_id,
                    "the game carries the first \"name\" and the first \"appid\" unchanged");
         FUZZ_CHECK(game->source == SOURCE_STEAM, "the source is Steam");
+        FUZZ_CHECK(!game->install_folder || install_folder_of(*game->install_folder) == game->install_folder,
+                   "the folder is one the folder rule keeps unchanged");
     }
     return 0;
 }

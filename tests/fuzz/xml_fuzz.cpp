@@ -1,12 +1,11 @@
 // Fuzzes the XML reader that the Xbox game manifests go through.
 //
 // Whatever the bytes, reading them does not crash and what it keeps is bounded by them: at most
-// one element per four bytes, one attribute per five, and names, values and texts of at most
-// one and a half times as many bytes (UTF-16 turned into UTF-8). An accepted document is a
-// tree in document order whose names follow the Name production and whose values and texts
-// are valid UTF-8 made of XML characters, no name repeated among one element's attributes.
-// Written back out as XML by a small writer here, it reads back as the same tree, in UTF-8,
-// UTF-16LE and UTF-16BE. Written with tabs, line ends and '>' as they are instead of as
+// one element per four bytes (and no room set aside for more), one attribute per five, and names, values and texts of
+// at most one and a half times as many bytes (UTF-16 turned into UTF-8). An accepted document is a tree in document
+// order whose names follow the Name production and whose values and texts are valid UTF-8 made of XML characters, no
+// name repeated among one element's attributes. Written back out as XML by a small writer here, it reads back as the
+// same tree, in UTF-8, UTF-16LE and UTF-16BE. Written with tabs, line ends and '>' as they are instead of as
 // references, it is refused exactly when a text holds "]]>", and otherwise reads back with
 // its line ends as LF and, in values, tabs and line ends as spaces. Text that is UTF-8 without a mark reads the same
 // with a UTF-8, UTF-16LE or UTF-16BE mark in front, the characters re-encoded, and with its line feeds written as CR LF
@@ -205,6 +204,7 @@ void check_tree(const XmlDocument& document, std::size_t input_size) {
         attributes += element.attributes.size();
     }
     FUZZ_CHECK(elements.size() <= input_size / 4, "at most one element per four bytes");
+    FUZZ_CHECK(elements.capacity() <= input_size / 4, "room set aside for at most one element per four bytes");
     FUZZ_CHECK(attributes <= input_size / 5, "at most one attribute per five bytes");
     FUZZ_CHECK(kept <= input_size / 2 * 3 + 1, "what is kept is bounded by the input");
 }

@@ -87,7 +87,7 @@ TEST(InteractiveLoop, PicksReportsAndQuits) {
     std::vector<GameEntry> entries = three_games();
     FakeMachine machine;
     machine.input = ScriptInput({" 2 \n", "\n", "+3\n", "\n", "003\n", " \t\n", "Q\n"});
-    run_interactive_loop(machine.platform, entries, false);
+    run_interactive_loop(machine.platform, entries, std::nullopt, false);
     const std::string list = list_of(entries);
     // An empty or blank line at the report goes back to the list.
     EXPECT_EQ(machine.output.text, list + PROMPT + report_of(entries[1]) + list + PROMPT + report_of(entries[2]) +
@@ -123,14 +123,14 @@ TEST(InteractiveLoop, AnswersBadPicksWithTheMessageOnce) {
         SCOPED_TRACE(c.line);
         FakeMachine machine;
         machine.input = ScriptInput({c.line, "\n", "q \n"});
-        run_interactive_loop(machine.platform, entries, false);
+        run_interactive_loop(machine.platform, entries, std::nullopt, false);
         const std::string list = list_of(entries);
         EXPECT_EQ(machine.output.text, list + PROMPT + list + message(c.message) + PROMPT + list + PROMPT);
     }
 }
 
 TEST(InteractiveLoop, PicksByNumberOrNameAtEitherPrompt) {
-    const std::vector<GameEntry> entries = five_games();
+    std::vector<GameEntry> entries = five_games();
     const std::string list = five_list();
     auto report = [&](std::size_t number) { return report_of(entries[number - 1]); };
     const std::string pick = "Pick a number from 1 to 5.";
@@ -180,7 +180,7 @@ TEST(InteractiveLoop, PicksByNumberOrNameAtEitherPrompt) {
         SCOPED_TRACE(c.what);
         FakeMachine machine;
         machine.input = ScriptInput(c.lines);
-        run_interactive_loop(machine.platform, entries, false);
+        run_interactive_loop(machine.platform, entries, std::nullopt, false);
         EXPECT_EQ(machine.output.text, c.expected);
         // Every line is read, and nothing after one that quits; else the end of input ends the loop.
         const bool quits = c.lines.back() == "q\n" || c.lines.back() == "Q\n";
@@ -189,10 +189,10 @@ TEST(InteractiveLoop, PicksByNumberOrNameAtEitherPrompt) {
 }
 
 TEST(InteractiveLoop, WithNoGamesEveryLineButQOrEmptyGetsTheSameMessage) {
-    const std::vector<GameEntry> none;
+    std::vector<GameEntry> none;
     FakeMachine machine;
     machine.input = ScriptInput({"1\n", "0\n", "counter\n", "\xe5\x8e\x9f\n", "\n", "Q\n"});
-    run_interactive_loop(machine.platform, none, false);
+    run_interactive_loop(machine.platform, none, std::nullopt, false);
     const std::string list = T_CLEAR T_BANNER "  No games found.\n\n";
     const std::string no_games = message("No games to pick from. Type q and press Enter to quit.");
     EXPECT_EQ(machine.output.text, list + PROMPT + list + no_games + PROMPT + list + no_games + PROMPT + list +
@@ -201,7 +201,7 @@ TEST(InteractiveLoop, WithNoGamesEveryLineButQOrEmptyGetsTheSameMessage) {
 
 // The loop started with a search text, as --game NAME starts it when several games or none match.
 TEST(InteractiveLoop, StartsWithTheSearchItIsGiven) {
-    const std::vector<GameEntry> entries = five_games();
+    std::vector<GameEntry> entries = five_games();
     struct Case {
         const char* search;
         bool no_games;
@@ -218,7 +218,8 @@ TEST(InteractiveLoop, StartsWithTheSearchItIsGiven) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.search);
         FakeMachine machine;
-        run_interactive_loop(machine.platform, c.no_games ? std::vector<GameEntry>{} : entries, false, c.search);
+        std::vector<GameEntry> shown = c.no_games ? std::vector<GameEntry>{} : entries;
+        run_interactive_loop(machine.platform, shown, std::nullopt, false, c.search);
         const bool report = c.first_screen.find("Press Enter to go back.") != std::string::npos;
         EXPECT_EQ(machine.output.text, c.first_screen + (report ? "" : PROMPT));
         EXPECT_EQ(machine.input.reads, 1u);
@@ -229,19 +230,19 @@ TEST(InteractiveLoop, EndOfInputEndsEitherScreen) {
     std::vector<GameEntry> entries = three_games();
     {
         FakeMachine machine; // no input at all
-        run_interactive_loop(machine.platform, entries, false);
+        run_interactive_loop(machine.platform, entries, std::nullopt, false);
         EXPECT_EQ(machine.output.text, list_of(entries) + PROMPT);
     }
     {
         FakeMachine machine;
         machine.input = ScriptInput({"1\n"});
-        run_interactive_loop(machine.platform, entries, false);
+        run_interactive_loop(machine.platform, entries, std::nullopt, false);
         EXPECT_EQ(machine.output.text, list_of(entries) + PROMPT + report_of(entries[0]));
     }
     {
         FakeMachine machine;
         machine.input = ScriptInput({"\xff\n", "q\n"});
-        run_interactive_loop(machine.platform, entries, false);
+        run_interactive_loop(machine.platform, entries, std::nullopt, false);
         EXPECT_EQ(machine.output.text, list_of(entries) + PROMPT);
     }
 }
@@ -250,7 +251,7 @@ TEST(InteractiveLoop, FlushesBeforeEveryRead) {
     std::vector<GameEntry> entries = three_games();
     FakeMachine machine;
     machine.input = ScriptInput({"1\n", "\n", "q\n"});
-    run_interactive_loop(machine.platform, entries, false);
+    run_interactive_loop(machine.platform, entries, std::nullopt, false);
     ASSERT_EQ(machine.output.flushes.size(), 3u);
     const std::string& text = machine.output.text;
     std::size_t first_prompt = text.find(PROMPT) + PROMPT.size();
@@ -266,7 +267,7 @@ TEST(InteractiveLoop, FailedWritesDoNotStopTheLoop) {
     FakeMachine machine;
     machine.input = ScriptInput({"1\n", "\n", "x\n", "q\n"});
     machine.output = FailingOutput(1);
-    run_interactive_loop(machine.platform, entries, false);
+    run_interactive_loop(machine.platform, entries, std::nullopt, false);
     EXPECT_EQ(machine.input.reads, 4u);
     EXPECT_EQ(machine.output.text, "");
 }

@@ -54,7 +54,8 @@ void run_mode_cases(const std::vector<GameEntry>& entries, const std::vector<Mod
         SCOPED_TRACE(joined(c.arguments));
         FakeMachine machine;
         StringOutput errors;
-        EXPECT_EQ(run_mode(machine.platform, errors, c.arguments, entries, false), c.status);
+        std::vector<GameEntry> run_entries = entries;
+        EXPECT_EQ(run_mode(machine.platform, errors, c.arguments, run_entries, std::nullopt, false), c.status);
         EXPECT_EQ(machine.output.text, c.expected);
         EXPECT_EQ(errors.text, c.errors);
     }

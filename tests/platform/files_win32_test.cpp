@@ -164,6 +164,20 @@ TEST_F(Win32FilesTest, ListingWithTrailingSeparatorAndFailures) {
     EXPECT_EQ(files_.list_folder(in_root("a.txt")), std::nullopt) << "a file is no folder";
 }
 
+TEST_F(Win32FilesTest, ListingAtMostSomeEntries) {
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt", L"d.txt"}) ASSERT_TRUE(make_file(name, "x"));
+    struct Case {
+        std::size_t most;
+        std::size_t expected;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{3, 3}, Case{4, 4}, Case{5, 4}, Case{SIZE_MAX, 4}}) {
+        SCOPED_TRACE(c.most);
+        const std::optional<std::vector<FolderEntry>> entries = files_.list_folder(root_utf8_, c.most);
+        ASSERT_TRUE(entries.has_value());
+        EXPECT_EQ(entries->size(), c.expected);
+    }
+}
+
 TEST_F(Win32FilesTest, ReadingWholeFiles) {
     // A few megabytes, not a multiple of any read size, with every byte value.
     std::string large;

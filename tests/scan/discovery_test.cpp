@@ -65,23 +65,82 @@ TEST(FindInstalledGames, EarlierSourceAndEarlierFindWinAndTheResultIsInKeyOrder)
     machine.files.add_file("D:\\ProgramData\\Epic\\EpicGamesLauncher\\Data\\Manifests\\a.item",
                            R"({"AppCategories":["games"],"DisplayName":"Doom: Eternal"})");
     add_gog_game(machine, "1", "Age of Empires II");
-    add_gog_game(machine, "2", "\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0"); // a name without ASCII letters: key ""
-    add_gog_game(machine, "3", "");                                 // the same empty key, found later
+    add_gog_game(machine, "2", "");  // the empty name: key ""
+    add_gog_game(machine, "3", "!"); // nor ASCII letters or digits: ranked after all of those
     add_gog_game(machine, "4", "7 Days to Die");
     // Found again by the Uninstall keys, which come last: the Steam entry with its id wins.
     add_program(machine, "P1", "counter strike 2", "Valve");
     add_program(machine, "P2", "Some EA Game", "Electronic Arts");
 
     const std::vector<Found> expected = {
-        {"\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0", std::nullopt, "GOG"},
+        {"", std::nullopt, "GOG"},
         {"7 Days to Die", std::nullopt, "GOG"},
         {"Age of Empires II", std::nullopt, "GOG"},
         {"Counter-Strike 2", 730, "Steam"},
         {"DOOM Eternal", 1002, "Steam"},
         {"Some EA Game", std::nullopt, "EA app"},
         {"Zoo Tycoon", 1000, "Steam"},
+        {"!", std::nullopt, "GOG"},
     };
     EXPECT_EQ(summary(find_installed_games(machine.platform)), expected);
+    EXPECT_EQ(machine.registry.open_handles(), 0);
+}
+
+// Names in other scripts: each keeps its own row, merged only with the same name in any case,
+// after every name that has ASCII letters or digits, in the byte order of their lower-case forms.
+TEST(FindInstalledGames, NamesWithoutAsciiLettersKeepTheirOwnRows) {
+    const std::string genshin = "\xE5\x8E\x9F\xE7\xA5\x9E";                                   // 原神
+    const std::string final = "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\x8A\xE3\x83\xAB"; // ファイナル
+    const std::string igra = "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";                              // Игра
+    const std::string igra_upper = "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90";                        // ИГРА
+    const std::string kelvin = "\xE2\x84\xAA"; // KELVIN SIGN, lower-cased k
+    FakeMachine machine{{"ProgramData", "D:\\ProgramData"}};
+    const std::string epic = "D:\\ProgramData\\Epic\\EpicGamesLauncher\\Data\\Manifests\\";
+    machine.files.add_file(epic + "a.item", R"({"AppCategories":["games"],"DisplayName":")" + genshin + "\"}");
+    machine.files.add_file(epic + "b.item", R"({"AppCategories":["games"],"DisplayName":")" + igra + "\"}");
+    // Found later by GOG: the same two names (one in capitals) and three more. The Kelvin
+    // sign is found before K, whose key is ASCII.
+    add_gog_game(machine, "1", genshin.c_str());
+    add_gog_game(machine, "2", final.c_str());
+    add_gog_game(machine, "3", igra_upper.c_str());
+    add_gog_game(machine, "4", kelvin.c_str());
+    add_gog_game(machine, "5", "K");
+    add_gog_game(machine, "6", "");
+
+    const std::vector<Found> expected = {
+        {"", std::nullopt, "GOG"},          {"K", std::nullopt, "GOG"},   {kelvin, std::nullopt, "GOG"},
+        {igra, std::nullopt, "Epic Games"}, {final, std::nullopt, "GOG"}, {genshin, std::nullopt, "Epic Games"},
+    };
+    EXPECT_EQ(summary(find_installed_games(machine.platform)), expected);
+}
+
+TEST(FindInstalledGames, TheEntryThatStaysKeepsItsOwnFolder) {
+    FakeMachine machine{{"ProgramData", "D:\\ProgramData"}};
+    machine.files.add_file("D:\\ProgramData\\Epic\\EpicGamesLauncher\\Data\\Manifests\\fn.item",
+                           R"({"AppCategories":["games"],"DisplayName":"Fortnite","CatalogNamespace":"fn",)"
+                           R"("InstallLocation":"C:\\Program Files\\Epic Games\\Fortnite",)"
+                           R"("LaunchExecutable":"FortniteGame/Binaries/Win64/FortniteLauncher.exe"})");
+    // Found again later, elsewhere and with other executables.
+    machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\1", "gameName", "FORTNITE");
+    machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\1", "path", "E:\\GOG Games\\Fortnite");
+    machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\1", "exeFile", "Fortnite.exe");
+    // Found first with no folder, then with one: the first stays as it was.
+    machine.registry.set_string(Tree::Machine32, GOG_KEY + "\\2", "gameName", "Some EA Game");
+    const std::string program = UNINSTALL_KEY + "\\{8D5A1C36-5D0C-4B55-9E61-0B4C5A6B1B0E}";
+    machine.registry.set_string(Tree::Machine64, program, "DisplayName", "Some EA Game");
+    machine.registry.set_string(Tree::Machine64, program, "Publisher", "Electronic Arts");
+    machine.registry.set_string(Tree::Machine64, program, "InstallLocation",
+                                "C:\\Program Files\\EA Games\\Some EA Game");
+
+    const std::vector<InstalledGame> games = find_installed_games(machine.platform);
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].source, "Epic Games");
+    EXPECT_EQ(games[0].install_folder, "C:\\Program Files\\Epic Games\\Fortnite");
+    EXPECT_EQ(games[0].executables, std::vector<std::string>{"FortniteGame/Binaries/Win64/FortniteLauncher.exe"});
+    EXPECT_EQ(games[0].epic_namespace, "fn");
+    EXPECT_EQ(games[1].source, "GOG");
+    EXPECT_EQ(games[1].install_folder, std::nullopt);
+    EXPECT_TRUE(games[1].executables.empty());
     EXPECT_EQ(machine.registry.open_handles(), 0);
 }
 
@@ -92,13 +151,6 @@ TEST(ProgramDataDir, TheVariableAsSetOrTheWindowsDefault) {
     EXPECT_EQ(program_data_dir(machine.platform), "");
     machine.environment.values.erase("ProgramData");
     EXPECT_EQ(program_data_dir(machine.platform), "C:\\ProgramData");
-}
-
-TEST(JoinPath, PutsOneSeparatorBetweenParts) {
-    EXPECT_EQ(join_path("C:\\Steam", "steamapps"), "C:\\Steam\\steamapps");
-    EXPECT_EQ(join_path("C:\\Steam\\", "steamapps"), "C:\\Steam\\steamapps");
-    EXPECT_EQ(join_path("C:/Steam/", "steamapps"), "C:/Steam/steamapps");
-    EXPECT_EQ(join_path("", "steamapps"), "steamapps");
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // Tests of the Epic Games source: which files count as manifests and which manifests are games.
+#include "scan/epic.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "scan/discovery.hpp"
-#include "scan/epic.hpp"
 #include "support/fake_machine.hpp"
 
 namespace {
@@ -137,6 +137,103 @@ TEST(EpicGames, ManifestAcceptance) {
         EXPECT_EQ(game->source, "Epic Games");
         EXPECT_FALSE(game->steam_app_id.has_value());
     }
+}
+
+// Fortnite's manifest as the launcher writes it (shortened), with the three members that say
+// where the game is and which it is given by `members`.
+std::string fortnite_item(const std::string& members) {
+    return "{\n\t\"FormatVersion\": 0,\n\t\"bIsIncompleteInstall\": false,\n\t\"LaunchCommand\": \"\",\n"
+           "\t\"ManifestLocation\": \"C:\\\\Program Files\\\\Epic Games\\\\Fortnite/.egstore\",\n"
+           "\t\"AppCategories\": [\"public\", \"games\", \"applications\"],\n\t\"DisplayName\": \"Fortnite\",\n"
+           "\t\"InstallSize\": 29845378251,\n\t\"CatalogItemId\": \"4fe75bbc5a674f4f9b356b5c90567da5\",\n"
+           "\t\"AppName\": \"Fortnite\",\n\t\"MainGameCatalogNamespace\": \"fn\"" +
+           members + "\n}\n";
+}
+
+TEST(EpicGames, FolderExecutableAndStoreId) {
+    struct Case {
+        const char* what;
+        std::string members;
+        std::optional<std::string> folder;
+        std::vector<std::string> executables;
+        std::optional<std::string> store_id;
+    };
+    const std::vector<std::string> none;
+    const std::string launcher = "FortniteGame/Binaries/Win64/FortniteLauncher.exe";
+    const Case cases[] = {
+        {"as the launcher writes them",
+         R"(, "InstallLocation": "C:\\Program Files\\Epic Games\\Fortnite", "LaunchExecutable": ")" + launcher +
+             R"(", "CatalogNamespace": "fn")",
+         "C:\\Program Files\\Epic Games\\Fortnite",
+         {launcher},
+         "fn"},
+        {"another drive, backslashes in the executable, a hexadecimal store id",
+         R"(, "InstallLocation": "D:\\Epic Games\\FallGuys", "LaunchExecutable": "FallGuys_client_game.exe",)"
+         R"( "CatalogNamespace": "50118b7f954e450f8823df1614b24e80")",
+         "D:\\Epic Games\\FallGuys",
+         {"FallGuys_client_game.exe"},
+         "50118b7f954e450f8823df1614b24e80"},
+        {"mixed separators and a trailing one",
+         R"(, "InstallLocation": "E:/Epic Games\\rocketleague/", "LaunchExecutable": "Binaries\\Win64\\RocketLeague.exe")",
+         "E:\\Epic Games\\rocketleague",
+         {"Binaries\\Win64\\RocketLeague.exe"},
+         std::nullopt},
+        // What the folder rule leaves out leaves the executable and the store id.
+        {"empty folder",
+         R"(, "InstallLocation": "", "LaunchExecutable": ")" + launcher + R"(", "CatalogNamespace": "fn")",
+         std::nullopt,
+         {launcher},
+         "fn"},
+        {"relative folder from another installer",
+         R"(, "InstallLocation": "Games/Fortnite", "LaunchExecutable": ")" + launcher + R"(")",
+         std::nullopt,
+         {launcher},
+         std::nullopt},
+        {"folder on a share", R"(, "InstallLocation": "\\\\nas\\games\\Fortnite")", std::nullopt, none, std::nullopt},
+        // Missing, empty or not strings.
+        {"none of them", "", std::nullopt, none, std::nullopt},
+        {"empty executable and store id", R"(, "LaunchExecutable": "", "CatalogNamespace": "")", std::nullopt, none,
+         ""},
+        {"executable that names a folder", R"(, "LaunchExecutable": "FortniteGame/Binaries/Win64/")", std::nullopt,
+         none, std::nullopt},
+        {"numbers and null", R"(, "InstallLocation": 7, "LaunchExecutable": null, "CatalogNamespace": 1)", std::nullopt,
+         none, std::nullopt},
+        {"arrays", R"(, "InstallLocation": ["C:\\Games"], "LaunchExecutable": ["a.exe"])", std::nullopt, none,
+         std::nullopt},
+        {"names in another case",
+         R"(, "installLocation": "C:\\Games", "launchExecutable": "a.exe", "catalogNamespace": "fn")", std::nullopt,
+         none, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<InstalledGame> game = read_epic_manifest(fortnite_item(c.members));
+        ASSERT_TRUE(game.has_value());
+        EXPECT_EQ(game->name, "Fortnite");
+        EXPECT_EQ(game->install_folder, c.folder);
+        EXPECT_EQ(game->executables, c.executables);
+        EXPECT_EQ(game->epic_namespace, c.store_id);
+    }
+}
+
+TEST(EpicGames, EachKeptManifestKeepsItsOwnStoreId) {
+    FakeMachine machine{{"ProgramData", "D:\\Data"}};
+    machine.files.add_file(MANIFESTS + "\\4FE75BBC5A674F4F9B356B5C90567DA5.item",
+                           fortnite_item(R"(, "CatalogNamespace": "fn")"));
+    machine.files.add_file(
+        MANIFESTS + "\\B1A4F3D2C0E94E8FA7D6C5B4A3928170.item",
+        R"({"AppCategories": ["public", "games", "applications"], "DisplayName": "Fall Guys", "CatalogNamespace": )"
+        R"("50118b7f954e450f8823df1614b24e80", "InstallLocation": "D:\\Epic Games\\FallGuys"})");
+    // An add-on with the main game's store id is not kept.
+    machine.files.add_file(
+        MANIFESTS + "\\C0FFEE0000000000000000000000000A.item",
+        R"({"AppCategories": ["addons"], "DisplayName": "Fortnite Pack", "CatalogNamespace": "fn"})");
+
+    std::vector<InstalledGame> found = scan(machine);
+    ASSERT_EQ(names_of(found), (std::vector<std::string>{"Fortnite", "Fall Guys"}));
+    EXPECT_EQ(found[0].epic_namespace, "fn");
+    EXPECT_EQ(found[0].install_folder, std::nullopt);
+    EXPECT_EQ(found[1].epic_namespace, "50118b7f954e450f8823df1614b24e80");
+    EXPECT_EQ(found[1].install_folder, "D:\\Epic Games\\FallGuys");
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 // Tests of the Riot source: products recognised by entry name and their own settings file.
+#include "scan/riot.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "scan/discovery.hpp"
 #include "support/fake_machine.hpp"
 
 namespace {

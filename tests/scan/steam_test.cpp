@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "scan/discovery.hpp"
 #include "support/fake_machine.hpp"
 
 namespace {
@@ -21,6 +20,21 @@ std::string manifest(std::string_view app_id, std::string_view name) {
     text += "\"\n\t\"StateFlags\"\t\t\"4\"\n}\n";
     return text;
 }
+
+// A manifest as Steam writes it, with its "installdir" after the name.
+std::string manifest(std::string_view app_id, std::string_view name, std::string_view install_dir) {
+    std::string text = "\"AppState\"\n{\n\t\"appid\"\t\t\"";
+    text += app_id;
+    text += "\"\n\t\"universe\"\t\t\"1\"\n\t\"LauncherPath\"\t\t\"C:\\\\Program Files (x86)\\\\Steam\\\\steam.exe\"\n";
+    text += "\t\"name\"\t\t\"";
+    text += name;
+    text += "\"\n\t\"StateFlags\"\t\t\"4\"\n\t\"installdir\"\t\t\"";
+    text += install_dir;
+    text += "\"\n\t\"SizeOnDisk\"\t\t\"36458118413\"\n}\n";
+    return text;
+}
+
+const std::string LIBRARY = "C:\\Program Files (x86)\\Steam";
 
 TEST(SteamManifest, AppIds) {
     struct Case {
@@ -50,7 +64,7 @@ TEST(SteamManifest, AppIds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("appid \"") + c.id + "\"");
-        std::optional<InstalledGame> game = read_steam_manifest(manifest(c.id, "Dota 2"));
+        std::optional<InstalledGame> game = read_steam_manifest(manifest(c.id, "Dota 2"), LIBRARY);
         ASSERT_EQ(game.has_value(), c.expected.has_value());
         if (game) {
             EXPECT_EQ(game->steam_app_id, c.expected);
@@ -82,12 +96,79 @@ TEST(SteamManifest, PairsItRelieson) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::optional<InstalledGame> game = read_steam_manifest(c.text);
+        std::optional<InstalledGame> game = read_steam_manifest(c.text, LIBRARY);
         ASSERT_EQ(game.has_value(), c.id.has_value());
         if (game) {
             EXPECT_EQ(game->steam_app_id, c.id);
             EXPECT_EQ(game->name, c.name);
         }
+    }
+}
+
+TEST(SteamManifest, InstallFolderFromTheLibraryAndInstalldir) {
+    struct Case {
+        const char* what;
+        std::string library;
+        std::string install_dir; // as written in the file, backslashes doubled
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"plain folder name", LIBRARY, "Counter-Strike Global Offensive",
+         "C:\\Program Files (x86)\\Steam\\steamapps\\common\\Counter-Strike Global Offensive"},
+        {"library with a trailing separator", "D:\\SteamLibrary\\", "ELDEN RING",
+         "D:\\SteamLibrary\\steamapps\\common\\ELDEN RING"},
+        {"library written with forward slashes", "D:/SteamLibrary", "Apex Legends",
+         "D:\\SteamLibrary\\steamapps\\common\\Apex Legends"},
+        {"installdir with a trailing separator", "E:\\Steam", "dota 2 beta\\\\",
+         "E:\\Steam\\steamapps\\common\\dota 2 beta"},
+        {"non-ASCII installdir", "E:\\Steam", "\xE5\x8E\x9F\xE7\xA5\x9E",
+         "E:\\Steam\\steamapps\\common\\\xE5\x8E\x9F\xE7\xA5\x9E"},
+        // A rooted value is the folder itself, whatever the library.
+        {"rooted, as seen in the field", LIBRARY, "g:/programme/steam/steamapps/common/the binding of isaac",
+         "g:\\programme\\steam\\steamapps\\common\\the binding of isaac"},
+        {"rooted with backslashes", LIBRARY, "E:\\\\Games\\\\Isaac\\\\", "E:\\Games\\Isaac"},
+        {"rooted on no drive", LIBRARY, "\\\\Games\\\\Isaac", std::nullopt},
+        {"rooted on a share", LIBRARY, "\\\\\\\\server\\\\share\\\\Isaac", std::nullopt},
+        {"rooted on a drive, relative", LIBRARY, "C:Isaac", std::nullopt},
+        // Empty: Steam installs into common itself, which is no game's folder.
+        {"empty", LIBRARY, "", std::nullopt},
+        {"climbing out of the library", LIBRARY, "..\\\\..\\\\..\\\\Windows", std::nullopt},
+        {"relative library", "Steam", "Portal 2", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<InstalledGame> game =
+            read_steam_manifest(manifest("730", "Counter-Strike 2", c.install_dir), c.library);
+        ASSERT_TRUE(game.has_value());
+        EXPECT_EQ(game->install_folder, c.folder);
+        EXPECT_TRUE(game->executables.empty());
+        EXPECT_FALSE(game->epic_namespace.has_value());
+    }
+}
+
+TEST(SteamManifest, FirstInstalldirInAnyCaseAndAnywhere) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"no installdir", manifest("570", "Dota 2"), std::nullopt},
+        {"before the app id and name", "\"installdir\" \"dota 2 beta\"\n\"appid\" \"570\"\n\"name\" \"Dota 2\"",
+         LIBRARY + "\\steamapps\\common\\dota 2 beta"},
+        {"key in another case", "\"appid\" \"570\"\n\"name\" \"Dota 2\"\n\"InstallDir\" \"dota 2 beta\"",
+         LIBRARY + "\\steamapps\\common\\dota 2 beta"},
+        {"first of two", "\"appid\" \"570\"\n\"installdir\" \"first\"\n\"name\" \"Dota 2\"\n\"installdir\" \"second\"",
+         LIBRARY + "\\steamapps\\common\\first"},
+        {"first of two, the first empty",
+         "\"appid\" \"570\"\n\"installdir\" \"\"\n\"name\" \"Dota 2\"\n\"installdir\" \"x\"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<InstalledGame> game = read_steam_manifest(c.text, LIBRARY);
+        ASSERT_TRUE(game.has_value());
+        EXPECT_EQ(game->name, "Dota 2");
+        EXPECT_EQ(game->install_folder, c.folder);
     }
 }
 
@@ -126,7 +207,7 @@ TEST(SteamManifest, SkipRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + c.name);
-        EXPECT_EQ(read_steam_manifest(manifest(c.id, c.name)).has_value(), c.kept);
+        EXPECT_EQ(read_steam_manifest(manifest(c.id, c.name), LIBRARY).has_value(), c.kept);
     }
 }
 
@@ -160,17 +241,25 @@ TEST(SteamSource, TwoLibrariesAndTheSteamFolderListedAgain) {
                            "\t\t\"apps\"\n\t\t{\n\t\t\t\"730\"\t\t\"123\"\n\t\t}\n\t}\n"
                            "\t\"1\"\n\t{\n\t\t\"PATH\"\t\t\"D:\\\\SteamLibrary\"\n\t}\n}\n");
     machine.files.add_file("C:\\Program Files (x86)\\Steam\\steamapps\\appmanifest_730.acf",
-                           manifest("730", "Counter-Strike 2"));
+                           manifest("730", "Counter-Strike 2", "Counter-Strike Global Offensive"));
     machine.files.add_file("C:\\Program Files (x86)\\Steam\\steamapps\\appmanifest_228980.acf",
                            manifest("228980", "Steamworks Common Redistributables"));
-    machine.files.add_file("D:\\SteamLibrary\\steamapps\\appmanifest_570.acf", manifest("570", "Dota 2"));
-    machine.files.add_file("D:\\SteamLibrary\\steamapps\\appmanifest_1172470.acf", manifest("1172470", "Apex Legends"));
+    machine.files.add_file("D:\\SteamLibrary\\steamapps\\appmanifest_570.acf",
+                           manifest("570", "Dota 2", "dota 2 beta"));
+    machine.files.add_file("D:\\SteamLibrary\\steamapps\\appmanifest_1172470.acf",
+                           manifest("1172470", "Apex Legends", "Apex Legends"));
 
     std::vector<InstalledGame> found = scan(machine);
     ASSERT_EQ(names_of(found), (std::vector<std::string>{"Counter-Strike 2", "Dota 2", "Apex Legends"}));
     EXPECT_EQ(found[0].steam_app_id, 730u);
     EXPECT_EQ(found[1].steam_app_id, 570u);
     EXPECT_EQ(found[2].steam_app_id, 1172470u);
+    // Each in its own library's common folder; the Steam folder as the registry spells it, with
+    // its slashes turned.
+    EXPECT_EQ(found[0].install_folder,
+              "c:\\program files (x86)\\steam\\steamapps\\common\\Counter-Strike Global Offensive");
+    EXPECT_EQ(found[1].install_folder, "D:\\SteamLibrary\\steamapps\\common\\dota 2 beta");
+    EXPECT_EQ(found[2].install_folder, "D:\\SteamLibrary\\steamapps\\common\\Apex Legends");
     for (const InstalledGame& game : found) EXPECT_EQ(game.source, "Steam");
     // The current user's key, in the default view, for reading only.
     EXPECT_EQ(machine.registry.open_access, std::vector<std::uint32_t>{REG_ACCESS_READ});

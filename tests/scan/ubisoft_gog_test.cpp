@@ -1,11 +1,12 @@
 // Tests of the Ubisoft Connect and GOG sources: their 32-bit registry keys and what each keeps.
+#include "scan/ubisoft_gog.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "scan/discovery.hpp"
 #include "support/fake_machine.hpp"
 
 namespace {
@@ -33,29 +34,38 @@ std::vector<std::string> names_of(const std::vector<InstalledGame>& games) {
     return names;
 }
 
-TEST(UbisoftGames, InstallFolderGivesTheName) {
+TEST(UbisoftGames, InstallFolderGivesTheNameAndTheFolder) {
     struct Case {
         std::string install_dir;
         const char* existing_folder; // none when null
         std::optional<std::string> name;
         bool tests_existence;
+        std::optional<std::string> folder;
     };
     const Case cases[] = {
-        {"D:\\Games\\Some Game\\", "D:\\Games\\Some Game", "Some Game", true},
-        {"D:\\Games\\Some Game", "D:\\Games\\Some Game", "Some Game", true},
-        {"D:/Games/Some Game/", "D:\\Games\\Some Game", "Some Game", true},
-        {"D:/Games/Some Game/\\//", "D:\\Games\\Some Game", "Some Game", true},
+        {"D:\\Games\\Some Game\\", "D:\\Games\\Some Game", "Some Game", true, "D:\\Games\\Some Game"},
+        {"D:\\Games\\Some Game", "D:\\Games\\Some Game", "Some Game", true, "D:\\Games\\Some Game"},
+        {"D:/Games/Some Game/", "D:\\Games\\Some Game", "Some Game", true, "D:\\Games\\Some Game"},
+        {"D:/Games/Some Game//", "D:\\Games\\Some Game", "Some Game", true, "D:\\Games\\Some Game"},
+        {"D:/Games/Some Game/\\//", "D:\\Games\\Some Game", "Some Game", true, "D:\\Games\\Some Game"},
         {"C:/Program Files (x86)/Ubisoft\\games\\Some Game", "C:\\Program Files (x86)\\Ubisoft\\games\\Some Game",
-         "Some Game", true},
-        {"C:\\", "C:\\", "C:", true},
-        {"Some Game", "Some Game", "Some Game", true},
-        {"D:\\Games\\  Spaced Out  \\", "D:\\Games\\  Spaced Out  ", "  Spaced Out  ", true},
+         "Some Game", true, "C:\\Program Files (x86)\\Ubisoft\\games\\Some Game"},
+        {"C:/Program Files (x86)/Ubisoft/Ubisoft Game Launcher/games/Assassin's Creed Valhalla/",
+         "C:\\Program Files (x86)\\Ubisoft\\Ubisoft Game Launcher\\games\\Assassin's Creed Valhalla",
+         "Assassin's Creed Valhalla", true,
+         "C:\\Program Files (x86)\\Ubisoft\\Ubisoft Game Launcher\\games\\Assassin's Creed Valhalla"},
+        {"C:\\", "C:\\", "C:", true, "C:\\"},
+        {"D:\\Games\\  Spaced Out  \\", "D:\\Games\\  Spaced Out  ", "  Spaced Out  ", true,
+         "D:\\Games\\  Spaced Out  "},
+        // Found, but at no folder the rule keeps: the game is listed without one.
+        {"Some Game", "Some Game", "Some Game", true, std::nullopt},
+        {"\\\\nas\\games\\Some Game\\", "\\\\nas\\games\\Some Game", "Some Game", true, std::nullopt},
         // The folder was deleted but its key remains.
-        {"D:\\Games\\Deleted Game\\", "D:\\Games", std::nullopt, true},
+        {"D:\\Games\\Deleted Game\\", "D:\\Games", std::nullopt, true, std::nullopt},
         // Nothing left to name the game by: no existence test at all.
-        {"", nullptr, std::nullopt, false},
-        {"\\", nullptr, std::nullopt, false},
-        {"/\\//", nullptr, std::nullopt, false},
+        {"", nullptr, std::nullopt, false, std::nullopt},
+        {"\\", nullptr, std::nullopt, false, std::nullopt},
+        {"/\\//", nullptr, std::nullopt, false, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("InstallDir \"" + c.install_dir + "\"");
@@ -70,6 +80,8 @@ TEST(UbisoftGames, InstallFolderGivesTheName) {
             EXPECT_EQ(found[0].name, *c.name);
             EXPECT_EQ(found[0].source, "Ubisoft Connect");
             EXPECT_FALSE(found[0].steam_app_id.has_value());
+            EXPECT_EQ(found[0].install_folder, c.folder);
+            EXPECT_TRUE(found[0].executables.empty());
         }
         // The path tested is the value exactly as read, trailing separators and all.
         EXPECT_EQ(machine.files.kind_checks,
@@ -129,6 +141,88 @@ TEST(GogGames, GameNameTakenAsRead) {
         }
         EXPECT_EQ(machine.registry.open_handles(), 0);
     }
+}
+
+TEST(GogGames, FolderAndExecutables) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> path, exe_file, exe;
+        std::optional<std::string> folder;
+        std::vector<std::string> executables;
+    };
+    const std::optional<std::string> none;
+    const std::string witcher = "C:\\GOG Games\\The Witcher 3 Wild Hunt GOTY";
+    const Case cases[] = {
+        {"as GOG Galaxy writes them",
+         witcher,
+         "witcher3.exe",
+         witcher + "\\bin\\x64\\witcher3.exe",
+         witcher,
+         {"witcher3.exe"}},
+        {"the two differ",
+         "D:\\GOG Games\\Baldurs Gate 3",
+         "bg3.exe",
+         "D:\\GOG Games\\Baldurs Gate 3\\bin\\bg3_dx11.exe",
+         "D:\\GOG Games\\Baldurs Gate 3",
+         {"bg3.exe", "bg3_dx11.exe"}},
+        {"the two differ in case only",
+         witcher,
+         "Witcher3.exe",
+         witcher + "\\bin\\x64\\witcher3.exe",
+         witcher,
+         {"Witcher3.exe"}},
+        {"a DOSBox game",
+         "C:\\GOG Games\\Duke Nukem 3D",
+         "DOSBox.exe",
+         "C:\\GOG Games\\Duke Nukem 3D\\DOSBOX\\DOSBox.exe",
+         "C:\\GOG Games\\Duke Nukem 3D",
+         {"DOSBox.exe"}},
+        {"forward slashes",
+         "E:/GOG Games/Cyberpunk 2077/",
+         none,
+         "E:/GOG Games/Cyberpunk 2077/bin/x64/Cyberpunk2077.exe",
+         "E:\\GOG Games\\Cyberpunk 2077",
+         {"Cyberpunk2077.exe"}},
+        // Each value by itself: a missing folder leaves the executables, and the other way.
+        {"no path", none, "witcher3.exe", none, none, {"witcher3.exe"}},
+        {"a relative path", "GOG Games\\Witcher", "witcher3.exe", none, none, {"witcher3.exe"}},
+        {"only exe", none, none, witcher + "\\bin\\x64\\witcher3.exe", none, {"witcher3.exe"}},
+        {"no executables", witcher, none, none, witcher, {}},
+        {"empty values", "", "", "", none, {}},
+        {"exe names a folder", witcher, none, witcher + "\\bin\\", witcher, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeMachine machine;
+        const std::string key = GOG_KEY + "\\1207664643";
+        machine.registry.set_string(Tree::Machine32, key, "gameName",
+                                    "The Witcher 3: Wild Hunt - Game of the Year Edition");
+        if (c.path) machine.registry.set_string(Tree::Machine32, key, "path", *c.path);
+        if (c.exe_file) machine.registry.set_string(Tree::Machine32, key, "exeFile", *c.exe_file);
+        if (c.exe) machine.registry.set_string(Tree::Machine32, key, "exe", *c.exe);
+
+        std::vector<InstalledGame> found = scan_gog(machine);
+
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].install_folder, c.folder);
+        EXPECT_EQ(found[0].executables, c.executables);
+        EXPECT_TRUE(machine.files.kind_checks.empty());
+        EXPECT_EQ(machine.registry.open_handles(), 0);
+    }
+}
+
+TEST(GogGames, ValuesOfTheWrongTypeAreLeftOut) {
+    FakeMachine machine;
+    const std::string key = GOG_KEY + "\\1207664643";
+    machine.registry.set_string(Tree::Machine32, key, "gameName", "The Witcher 3");
+    machine.registry.set_dword(Tree::Machine32, key, "path", 1);
+    machine.registry.set_dword(Tree::Machine32, key, "exeFile", 1);
+    machine.registry.set_string(Tree::Machine32, key, "exe", "C:\\GOG Games\\Witcher 3\\witcher3.exe",
+                                REG_TYPE_EXPAND_SZ);
+    std::vector<InstalledGame> found = scan_gog(machine);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].install_folder, std::nullopt);
+    EXPECT_EQ(found[0].executables, std::vector<std::string>{"witcher3.exe"});
 }
 
 TEST(GogGames, SkipsOnlyTheSubkeysThatFailAndLooksAtNoFolder) {

@@ -1,4 +1,6 @@
 // Tests of the Uninstall source: which listed programs it keeps, under which label, from which keys.
+#include "scan/uninstall.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "scan/discovery.hpp"
 #include "support/fake_machine.hpp"
 
 namespace {
@@ -180,6 +181,155 @@ TEST(UninstallGames, SubkeyThatFailsIsSkippedAndTheRestRead) {
 
     EXPECT_EQ(names, (std::vector<std::string>{"Counter-Strike 2", "Roblox Player"}));
     EXPECT_EQ(machine.registry.open_handles(), 0);
+}
+
+TEST(UninstallGames, FolderFromInstallLocationOrTheIconsProgram) {
+    struct Case {
+        const char* what;
+        std::optional<RawValue> install_location;
+        std::optional<RawValue> display_icon;
+        std::optional<std::string> folder;
+        std::vector<std::string> executables;
+    };
+    const std::optional<RawValue> none;
+    const std::vector<std::string> no_executables;
+    const Case cases[] = {
+        // InstallLocation, normalised; the icon is then not looked at.
+        {"InstallLocation", sz("C:\\Program Files\\EA Games\\Apex"),
+         sz("C:\\Program Files\\EA Games\\Apex\\r5apex.exe,0"), "C:\\Program Files\\EA Games\\Apex", no_executables},
+        {"quoted, trailing separator", sz("\"C:\\Battlestate Games\\EFT\\\""), none, "C:\\Battlestate Games\\EFT",
+         no_executables},
+        {"forward slashes", sz("D:/Games/Some EA Game/"), none, "D:\\Games\\Some EA Game", no_executables},
+        {"relative: no folder, and no fallback", sz("."), sz("C:\\Games\\X\\x.exe"), std::nullopt, no_executables},
+        {"a share: no folder, and no fallback", sz("\\\\nas\\games\\X"), sz("C:\\Games\\X\\x.exe"), std::nullopt,
+         no_executables},
+        // Missing or empty: the folder of the .exe that the icon names, and that .exe.
+        {"no InstallLocation",
+         none,
+         sz("C:\\Battlestate Games\\EFT\\EscapeFromTarkov.exe"),
+         "C:\\Battlestate Games\\EFT",
+         {"EscapeFromTarkov.exe"}},
+        {"empty InstallLocation",
+         sz(""),
+         sz("C:\\Battlestate Games\\EFT\\EscapeFromTarkov.exe"),
+         "C:\\Battlestate Games\\EFT",
+         {"EscapeFromTarkov.exe"}},
+        {"InstallLocation a number", dword(1), sz("C:\\Games\\X\\x.exe"), "C:\\Games\\X", {"x.exe"}},
+        {"icon index", none, sz("C:\\Games\\Some EA Game\\game.exe,0"), "C:\\Games\\Some EA Game", {"game.exe"}},
+        {"negative icon index",
+         none,
+         sz("C:\\Games\\Some EA Game\\game.exe,-101"),
+         "C:\\Games\\Some EA Game",
+         {"game.exe"}},
+        {"quoted with an index",
+         none,
+         sz("\"D:\\Games\\Counter-Strike 2\\cs2.exe\",0"),
+         "D:\\Games\\Counter-Strike 2",
+         {"cs2.exe"}},
+        {"quoted without an index",
+         none,
+         sz("\"D:\\Games\\Counter-Strike 2\\cs2.exe\""),
+         "D:\\Games\\Counter-Strike 2",
+         {"cs2.exe"}},
+        {"a comma in the folder's name",
+         none,
+         sz("C:\\Games\\Hello, World\\hw.exe,0"),
+         "C:\\Games\\Hello, World",
+         {"hw.exe"}},
+        {"a comma in the folder's name, no index",
+         none,
+         sz("C:\\Games\\Hello, World\\hw.exe"),
+         "C:\\Games\\Hello, World",
+         {"hw.exe"}},
+        {"upper-case extension", none, sz("C:\\GAMES\\X\\X.EXE"), "C:\\GAMES\\X", {"X.EXE"}},
+        {"forward slashes in the icon", none, sz("E:/Games/X/x.exe"), "E:\\Games\\X", {"x.exe"}},
+        {"at a drive's root", none, sz("C:\\game.exe"), "C:\\", {"game.exe"}},
+        // The program counts even where its folder does not.
+        {"a bare file name", none, sz("game.exe"), std::nullopt, {"game.exe"}},
+        {"on a share", none, sz("\\\\nas\\games\\X\\x.exe"), std::nullopt, {"x.exe"}},
+        {"climbing out", none, sz("C:\\Games\\..\\..\\Windows\\notepad.exe"), std::nullopt, {"notepad.exe"}},
+        // No .exe: nothing.
+        {"an icon file", none, sz("C:\\Program Files (x86)\\Overwatch\\Overwatch.ico"), std::nullopt, no_executables},
+        {"an icon file with an index", none, sz("C:\\Games\\X\\x.dll,3"), std::nullopt, no_executables},
+        {"a folder", none, sz("C:\\Games\\X\\"), std::nullopt, no_executables},
+        {"an index after something else", none, sz("C:\\Games\\X\\x.exe,zero"), std::nullopt, no_executables},
+        {"only the extension", none, sz(".exe"), std::nullopt, {".exe"}},
+        {"no icon", none, none, std::nullopt, no_executables},
+        {"icon a number", none, dword(0), std::nullopt, no_executables},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeMachine machine;
+        add_program(machine, Tree::Machine64, "{1B2C3D4E-0000-4000-8000-00AA00BB00CC}", sz("Some EA Game"),
+                    sz("Electronic Arts"));
+        const std::string key = UNINSTALL_KEY + "\\{1B2C3D4E-0000-4000-8000-00AA00BB00CC}";
+        if (c.install_location) {
+            machine.registry.set_raw(Tree::Machine64, key, "InstallLocation", c.install_location->type,
+                                     c.install_location->bytes);
+        }
+        if (c.display_icon) {
+            machine.registry.set_raw(Tree::Machine64, key, "DisplayIcon", c.display_icon->type, c.display_icon->bytes);
+        }
+
+        std::vector<InstalledGame> found = scan(machine);
+
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].install_folder, c.folder);
+        EXPECT_EQ(found[0].executables, c.executables);
+        EXPECT_EQ(machine.registry.open_handles(), 0);
+    }
+}
+
+TEST(UninstallGames, RobloxKeepsItsFolderUnderItsFixedName) {
+    FakeMachine machine;
+    const std::string icon =
+        "C:\\Users\\Player\\AppData\\Local\\Roblox\\Versions\\version-2a06298afe3947ab\\RobloxPlayerBeta.exe";
+    add_program(machine, Tree::CurrentUser, "roblox-player", sz("Roblox Player for player"), sz("Roblox Corporation"));
+    machine.registry.set_raw(Tree::CurrentUser, UNINSTALL_KEY + "\\roblox-player", "DisplayIcon", sz(icon).type,
+                             sz(icon).bytes);
+    std::vector<InstalledGame> found = scan(machine);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "Roblox");
+    EXPECT_EQ(found[0].install_folder, icon.substr(0, icon.rfind('\\')));
+    EXPECT_EQ(found[0].executables, std::vector<std::string>{"RobloxPlayerBeta.exe"});
+}
+
+// Of a machine's thousands of programs few are games: where a program is installed is read
+// only for one kept as a game, one query per value.
+TEST(UninstallGames, FolderValuesAreReadOnlyForKeptPrograms) {
+    FakeMachine machine;
+    const int programs = 40;
+    for (int i = 0; i < programs; ++i) {
+        const std::string subkey = "{0000" + std::to_string(1000 + i) + "-0000-4000-8000-000000000000}";
+        add_program(machine, Tree::Machine64, subkey, sz("Text Editor " + std::to_string(i)), sz("Some Software Ltd"));
+        machine.registry.set_raw(Tree::Machine64, UNINSTALL_KEY + "\\" + subkey, "InstallLocation", REG_TYPE_SZ,
+                                 sz("C:\\Program Files\\Text Editor").bytes);
+        machine.registry.set_raw(Tree::Machine64, UNINSTALL_KEY + "\\" + subkey, "DisplayIcon", REG_TYPE_SZ,
+                                 sz("C:\\Program Files\\Text Editor\\editor.exe,0").bytes);
+    }
+    EXPECT_TRUE(scan(machine).empty());
+    // "DisplayName" and "Publisher" of each, nothing more.
+    EXPECT_EQ(machine.registry.queries, 2 * programs);
+
+    // A kept game: "SystemComponent", then "InstallLocation", and "DisplayIcon" only without it.
+    struct Case {
+        const char* what;
+        bool has_location;
+        int queries;
+    };
+    for (const Case& c : {Case{"with InstallLocation", true, 4}, Case{"without", false, 5}}) {
+        SCOPED_TRACE(c.what);
+        FakeMachine game;
+        add_program(game, Tree::Machine64, "P", sz("Some EA Game"), sz("Electronic Arts"));
+        if (c.has_location) {
+            game.registry.set_raw(Tree::Machine64, UNINSTALL_KEY + "\\P", "InstallLocation", REG_TYPE_SZ,
+                                  sz("C:\\Games\\Some EA Game").bytes);
+        }
+        game.registry.set_raw(Tree::Machine64, UNINSTALL_KEY + "\\P", "DisplayIcon", REG_TYPE_SZ,
+                              sz("C:\\Games\\Some EA Game\\game.exe").bytes);
+        EXPECT_EQ(scan(game).size(), 1u);
+        EXPECT_EQ(game.registry.queries, c.queries);
+    }
 }
 
 } // namespace

@@ -322,17 +322,17 @@ void add_gaming_root(FakeMachine& machine, char drive, const std::vector<std::u1
                            gaming_root(static_cast<std::uint32_t>(names.size()), body));
 }
 
-TEST(XboxGames, DocumentsPastFourMebibytesAreNotRead) {
-    constexpr std::size_t LIMIT = std::size_t{4} << 20;
+TEST(XboxGames, DocumentsPastTheirLimitsAreNotRead) {
     FakeMachine machine;
     machine.files.add_drive('C', FakeDrive::Fixed);
     const std::string library = "C:\\Program Files\\ModifiableWindowsApps\\";
     // At the limit a document is read; one byte past it, it counts as unreadable.
-    machine.files.add_file(library + "A\\MicrosoftGame.config", padded(config_named("Config"), LIMIT));
-    machine.files.add_file(library + "B\\MicrosoftGame.config", padded(config_named("Config"), LIMIT + 1));
+    machine.files.add_file(library + "A\\MicrosoftGame.config", padded(config_named("Config"), XBOX_CONFIG_LIMIT));
+    machine.files.add_file(library + "B\\MicrosoftGame.config", padded(config_named("Config"), XBOX_CONFIG_LIMIT + 1));
     machine.files.add_file(library + "B\\appxmanifest.xml", manifest_named("Props", "x"));
-    machine.files.add_file(library + "C\\appxmanifest.xml", padded(manifest_named("Props", "x"), LIMIT));
-    machine.files.add_file(library + "D\\appxmanifest.xml", padded(manifest_named("Props", "Visuals"), LIMIT + 1));
+    machine.files.add_file(library + "C\\appxmanifest.xml", padded(manifest_named("Props", "x"), XBOX_MANIFEST_LIMIT));
+    machine.files.add_file(library + "D\\appxmanifest.xml",
+                           padded(manifest_named("Props", "Visuals"), XBOX_MANIFEST_LIMIT + 1));
     const std::vector<Found> expected = {{"Config", "Xbox"}, {"Props", "Xbox"}, {"Props", "Xbox"}, {"D", "Xbox"}};
     EXPECT_EQ(scan(machine), expected);
 }
@@ -432,6 +432,34 @@ TEST(XboxGames, WhatCannotBeReadGivesNothingAndTheScanGoesOn) {
     EXPECT_EQ(scan(machine), expected);
 }
 
+// What each game folder costs: the question whether Content is a folder, the config, and the
+// manifest only when the config named no game.
+TEST(XboxGames, AGameNamedByItsConfigCostsOneKindAndOneReadAFolderWithoutFilesTwoReads) {
+    FakeMachine machine;
+    machine.files.add_drive('C', FakeDrive::Fixed);
+    add_gaming_root(machine, 'C', {u"XboxGames"});
+    const std::string library = "C:\\XboxGames\\";
+    std::vector<std::string> kinds, reads{"C:\\.GamingRoot"};
+    std::vector<Found> expected;
+    for (int i = 0; i < 10; ++i) {
+        const std::string named = library + "Named " + std::to_string(i);
+        const std::string empty = library + "Empty " + std::to_string(i);
+        // A manifest beside the config, which is never read.
+        machine.files.add_file(named + "\\Content\\MicrosoftGame.config", config_named("Game " + std::to_string(i)));
+        machine.files.add_file(named + "\\Content\\appxmanifest.xml", manifest_named("Unread", "Unread"));
+        machine.files.add_folder(empty + "\\Content");
+        kinds.insert(kinds.end(), {named + "\\Content", empty + "\\Content"});
+        reads.insert(reads.end(), {named + "\\Content\\MicrosoftGame.config", empty + "\\Content\\MicrosoftGame.config",
+                                   empty + "\\Content\\appxmanifest.xml"});
+        expected.push_back({"Game " + std::to_string(i), "Xbox"});
+    }
+    EXPECT_EQ(scan(machine), expected);
+    EXPECT_EQ(machine.files.kind_checks, kinds);
+    EXPECT_EQ(machine.files.reads, reads);
+    EXPECT_EQ(machine.files.listings,
+              (std::vector<std::string>{"C:\\XboxGames", "C:\\Program Files\\ModifiableWindowsApps"}));
+}
+
 TEST(XboxGames, NoDrivesNoCalls) {
     FakeMachine machine;
     add_gaming_root(machine, 'C', {u"XboxGames"});
@@ -440,7 +468,128 @@ TEST(XboxGames, NoDrivesNoCalls) {
     EXPECT_EQ(machine.files.touched_drives(), "");
 }
 
-// The seventh source: after the Uninstall keys, and an earlier source wins a name it also found.
+// A config named `name` whose executable list is `executables`, as the GDK writes one.
+std::string config_listing(std::string_view name, std::string_view executables) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Game configVersion=\"1\">\r\n"
+           "  <Identity Name=\"Maker.Game\" Publisher=\"CN=Maker\" Version=\"1.0.0.0\"/>\r\n"
+           "  <ShellVisuals DefaultDisplayName=\"" +
+           std::string(name) + "\" PublisherDisplayName=\"Maker\"/>\r\n  <ExecutableList>" + std::string(executables) +
+           "</ExecutableList>\r\n</Game>\r\n";
+}
+
+// A manifest named `name` whose applications are `applications`.
+std::string manifest_listing(std::string_view name, std::string_view applications) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+           "<Package xmlns=\"http://schemas.microsoft.com/appx/manifest/foundation/windows10\">\r\n"
+           "  <Properties><DisplayName>" +
+           std::string(name) + "</DisplayName></Properties>\r\n  <Applications>" + std::string(applications) +
+           "</Applications>\r\n</Package>\r\n";
+}
+
+TEST(XboxGames, FolderAndExecutablesOfEachFileRead) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> config;   // in Content, none when missing
+        std::optional<std::string> manifest; // in Content, none when missing
+        std::string name;
+        std::vector<std::string> executables;
+    };
+    const std::optional<std::string> none;
+    const Case cases[] = {
+        {"the config's one executable",
+         config_listing("Starfield", R"(<Executable Name="Starfield.exe" Id="Game"/>)"),
+         manifest_listing("Bad", R"(<Application Executable="gamelaunchhelper.exe"/>)"),
+         "Starfield",
+         {"Starfield.exe"}},
+        {"several, in a folder of the game, one twice",
+         config_listing("Forza Horizon 5", R"(<Executable Name="ForzaHorizon5.exe" Id="Game"/>)"
+                                           R"(<Executable Name="Tools\Benchmark\fh5bench.exe" Id="Bench"/>)"
+                                           R"(<Executable Name="FORZAHORIZON5.EXE" Id="Again"/>)"),
+         none,
+         "Forza Horizon 5",
+         {"ForzaHorizon5.exe", "fh5bench.exe"}},
+        {"no usable name in the config: the manifest's executables too",
+         config_listing("ms-resource:Title", R"(<Executable Name="gamelaunchhelper.exe" Id="Game"/>)"),
+         manifest_listing("Grounded",
+                          R"(<Application Id="Game" Executable="GameLaunchHelper.exe"/>)"
+                          R"(<Application Id="Editor" Executable="Maine/Binaries/WinGDK/Maine-WinGDK-Shipping.exe"/>)"),
+         "Grounded",
+         {"gamelaunchhelper.exe", "Maine-WinGDK-Shipping.exe"}},
+        {"only a manifest",
+         none,
+         manifest_listing("Pentiment", R"(<Application Executable="Pentiment.exe"/>)"),
+         "Pentiment",
+         {"Pentiment.exe"}},
+        {"elements without the attribute, or elsewhere",
+         config_listing("ms-resource:Title", R"(<Executable Id="Game"/><Executable Name=""/>)"),
+         "<Package><Properties><DisplayName>Hi-Fi RUSH</DisplayName><Applications>"
+         "<Application Executable=\"bad.exe\"/></Applications></Properties><Applications><Application Id=\"Game\"/>"
+         "</Applications></Package>",
+         "Hi-Fi RUSH",
+         {}},
+        {"a config that is no document",
+         "<Game><ExecutableList><Executable Name=\"bad.exe\"/>",
+         manifest_listing("Sea of Thieves", R"(<Application Executable="SoTGame.exe"/>)"),
+         "Sea of Thieves",
+         {"SoTGame.exe"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeMachine machine;
+        machine.files.add_drive('D', FakeDrive::Fixed);
+        add_gaming_root(machine, 'D', {u"XboxGames"});
+        const std::string content = "D:\\XboxGames\\Game\\Content";
+        if (c.config) machine.files.add_file(content + "\\MicrosoftGame.config", *c.config);
+        if (c.manifest) machine.files.add_file(content + "\\appxmanifest.xml", *c.manifest);
+
+        std::vector<InstalledGame> games;
+        add_xbox_games(machine.platform, games);
+
+        ASSERT_EQ(games.size(), 1u);
+        EXPECT_EQ(games[0].name, c.name);
+        EXPECT_EQ(games[0].install_folder, content);
+        EXPECT_EQ(games[0].executables, c.executables);
+    }
+}
+
+TEST(XboxGames, ThousandsOfExecutablesAreReadNoFurtherThanTheFirst) {
+    FakeMachine machine;
+    machine.files.add_drive('D', FakeDrive::Fixed);
+    add_gaming_root(machine, 'D', {u"XboxGames"});
+    std::string listed;
+    // As many as fit in a config at its size limit.
+    for (int i = 0; i < 20'000; ++i) listed += R"(<Executable Name="gamelaunchhelper.exe"/>)";
+    listed += R"(<Executable Name="late.exe"/>)";
+    machine.files.add_file("D:\\XboxGames\\Game\\Content\\MicrosoftGame.config", config_listing("Game", listed));
+
+    std::vector<InstalledGame> games;
+    add_xbox_games(machine.platform, games);
+
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].executables, std::vector<std::string>{"gamelaunchhelper.exe"});
+}
+
+TEST(XboxGames, FolderIsTheContentFolderOrTheEntry) {
+    FakeMachine machine;
+    machine.files.add_drive('C', FakeDrive::Fixed);
+    machine.files.add_drive('E', FakeDrive::Fixed);
+    add_gaming_root(machine, 'E', {u"Games\\Xbox"});
+    machine.files.add_file(
+        "C:\\Program Files\\ModifiableWindowsApps\\Halo MCC\\MicrosoftGame.config",
+        config_listing("Halo: The Master Chief Collection", R"(<Executable Name="mcclauncher.exe"/>)"));
+    machine.files.add_file("E:\\Games\\Xbox\\Forza Horizon 5\\Content\\MicrosoftGame.config",
+                           config_listing("Forza Horizon 5", R"(<Executable Name="ForzaHorizon5.exe"/>)"));
+
+    std::vector<InstalledGame> games;
+    add_xbox_games(machine.platform, games);
+
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].install_folder, "C:\\Program Files\\ModifiableWindowsApps\\Halo MCC");
+    EXPECT_EQ(games[1].install_folder, "E:\\Games\\Xbox\\Forza Horizon 5\\Content");
+    EXPECT_EQ(games[1].executables, std::vector<std::string>{"ForzaHorizon5.exe"});
+}
+
+// After the Uninstall keys, last of all: an earlier source wins a name it also found.
 TEST(XboxGames, RunLastInDiscoveryAndLoseSharedNames) {
     FakeMachine machine{{"ProgramData", "D:\\ProgramData"}};
     machine.registry.set_string(FakeRegistry::Tree::CurrentUser, "Software\\Valve\\Steam", "SteamPath", "D:/Steam");

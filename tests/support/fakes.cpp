@@ -58,7 +58,7 @@ void FakeFiles::make_reparse_point(const std::string& path) { nodes_[key(path)].
 
 void FakeFiles::add_drive(char letter, FakeDrive kind) { drives_[letter] = kind; }
 
-std::optional<std::vector<FolderEntry>> FakeFiles::list_folder(const std::string& path) const {
+std::optional<std::vector<FolderEntry>> FakeFiles::list_folder(const std::string& path, std::size_t most) const {
     listings.push_back(path);
     auto found = nodes_.find(key(path));
     if (found == nodes_.end() || !found->second.folder || found->second.unreadable) return std::nullopt;
@@ -66,6 +66,7 @@ std::optional<std::vector<FolderEntry>> FakeFiles::list_folder(const std::string
     std::string base = path;
     if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
     for (const std::string& child : found->second.children) {
+        if (entries.size() == most) break;
         const Node& node = nodes_.at(key(base + child));
         entries.push_back({child, base + child, node.folder ? PathKind::Folder : PathKind::File, node.reparse_point});
     }

@@ -1,4 +1,4 @@
-// In-memory stand-ins for the machine: files, environment, scripted input, failing output.
+// In-memory stand-ins for the machine: files, environment, scripted input, collecting and failing output.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/output.hpp"
 #include "platform/platform.hpp"
 
 // The kinds of drive the system tells apart, as far as the program cares.
@@ -33,7 +32,8 @@ public:
     // Adds drive `letter` (upper case) of `kind`.
     void add_drive(char letter, FakeDrive kind);
 
-    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) const override;
+    std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
+                                                        std::size_t most = SIZE_MAX) const override;
     FileContent read_file(const std::string& path, std::size_t limit) const override;
     PathKind kind(const std::string& path) const override;
     // The fixed drives among those added, from A to Z.
@@ -91,6 +91,17 @@ public:
 private:
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
+};
+
+// Collects everything written, and never fails.
+class StringOutput : public Output {
+public:
+    [[nodiscard]] bool write(std::string_view bytes) override {
+        text += bytes;
+        return true;
+    }
+    bool flush() override { return true; }
+    std::string text;
 };
 
 // Collects what is written; the `fail_at`-th write (counting from 1) and every later one fail.

@@ -425,6 +425,34 @@ TEST(XmlParse, ReadsAndReleasesAMillionLevelsWithoutRecursion) {
     EXPECT_FALSE(parse_xml_document(open + close.substr(4)).has_value());
 }
 
+// The room set aside for elements follows what the document can hold, not its count of '<':
+// one element per four bytes at most, whatever a comment or a value holds.
+TEST(XmlParse, SetsAsideRoomForNoMoreElementsThanTheSizeAllows) {
+    struct Case {
+        const char* what;
+        std::string document;
+        std::size_t elements;
+    };
+    const std::string lts(1 << 20, '<');
+    std::string tiny = "<r>";
+    for (int i = 0; i < 1000; ++i) tiny += "<a/>";
+    tiny += "</r>";
+    const Case cases[] = {
+        {"a comment full of '<'", "<r><!--" + lts + "--></r>", 1},
+        {"a CDATA section full of '<'", "<r><![CDATA[" + lts + "]]></r>", 1},
+        {"an instruction full of '<'", "<r><?p " + lts + "?></r>", 1},
+        {"nothing but the smallest elements", tiny, 1001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<XmlDocument> document = parse_xml_document(c.document);
+        ASSERT_TRUE(document.has_value());
+        EXPECT_EQ(document->elements.size(), c.elements);
+        EXPECT_GE(document->elements.capacity(), c.elements);
+        EXPECT_LE(document->elements.capacity(), c.document.size() / 4);
+    }
+}
+
 TEST(XmlLookup, LocalNameIsThePartAfterTheLastColon) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"DisplayName", "DisplayName"},
@@ -506,6 +534,27 @@ TEST(XmlLookup, TakesTheFirstElementOnTheWholePathInDocumentOrder) {
         SCOPED_TRACE(testing::PrintToString(path));
         EXPECT_EQ(find_xml_element(*document, path), nullptr);
     }
+}
+
+TEST(XmlLookup, FindsEveryElementOnThePathInDocumentOrder) {
+    const std::optional<XmlDocument> document = parse_xml_document(MANIFEST);
+    ASSERT_TRUE(document.has_value());
+    // Capabilities' Application has the right depth and name but another path.
+    constexpr std::string_view APPLICATION[] = {"Package", "Applications", "Application"};
+    std::vector<std::string_view> ids;
+    for (const XmlElement* element : find_xml_elements(*document, APPLICATION)) {
+        ids.push_back(xml_attribute(*element, "Id").value_or("?"));
+    }
+    EXPECT_EQ(ids, (std::vector<std::string_view>{"First", "Second", "Third"}));
+
+    constexpr std::string_view DISPLAY_NAME[] = {"Package", "Properties", "DisplayName"};
+    std::vector<std::string> texts;
+    for (const XmlElement* element : find_xml_elements(*document, DISPLAY_NAME)) texts.push_back(element->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Wrong one", "  Game Name  ", "Second"}));
+
+    constexpr std::string_view NOWHERE[] = {"Package", "Applications", "VisualElements"};
+    EXPECT_TRUE(find_xml_elements(*document, NOWHERE).empty());
+    EXPECT_TRUE(find_xml_elements(*document, {}).empty());
 }
 
 // A game configuration: the path is matched from the root, never from a nested element with

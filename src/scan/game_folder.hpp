@@ -1,0 +1,64 @@
+// The look at one game's install folder: the executables in the few folders where games keep
+// them, and the anti-cheats whose files ship with the game.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+// What the look at one game's install folder found.
+struct GameFolderLook {
+    // The file names of the .exe files seen, lower-cased with `to_lower_full`, each once, in
+    // the order the look found them.
+    std::vector<std::string> executables;
+    // The names of the anti-cheats whose markers are there, in the order of `FOLDER_ANTI_CHEAT_NAMES`.
+    std::vector<std::string_view> anti_cheats;
+};
+
+// The anti-cheats the look can tell, in the order it names them.
+inline constexpr std::string_view FOLDER_ANTI_CHEAT_NAMES[] = {
+    "Easy Anti-Cheat",   "BattlEye",     "EA anticheat", "nProtect GameGuard", "XIGNCODE3", "PunkBuster",
+    "Anti-Cheat Expert", "NEAC Protect", "Ricochet",     "miHoYo Protect",     "EQU8",      "Nexon Game Security",
+    "AhnLab HackShield", "AnyBrain",
+};
+
+// The deepest folder the look lists, counted from the install folder (0). The deepest shape it
+// knows is an anti-cheat's own folder beside an Unreal executable,
+// `<Project>\Binaries\Win64\__Installer\EAAntiCheat` (5); one level more leaves room for a
+// source-named executable a little deeper, and a tree 50 levels deep is cut there.
+inline constexpr std::size_t MAX_FOLDER_DEPTH = 6;
+// The most folders listed in one look, failed listings included. A big Unreal game lists about
+// twenty (the root, each folder of the root, their Binaries and Win64, a few anti-cheat
+// folders); each listing costs a fraction of a millisecond under Wine, so 64 stay far below
+// the look's budget even when the root holds thousands of folders.
+inline constexpr std::size_t MAX_FOLDERS_LISTED = 64;
+// The most entries of one listing the look considers, in the order the system gave them. The
+// largest folders it lists in real games (a Unity game's `_Data`, a `bin` of hundreds of
+// libraries) hold a few thousand; of a folder of 100,000 files the look's own work covers a
+// tenth (the listing itself is made whole by the files).
+inline constexpr std::size_t MAX_ENTRIES_PER_LISTING = 10000;
+// The most executables kept. Games ship a handful; each one kept is later compared with every
+// per-game entry of the companion settings.
+inline constexpr std::size_t MAX_EXECUTABLES_SEEN = 256;
+
+// Looks at the install folder `folder` (an absolute Windows path on a drive letter, already
+// checked: no `..`, no trailing separator but a drive root's) of a game whose source names
+// `source_executables` (paths relative to the folder or bare file names, with '\' or '/').
+// Lists the folder, then, among the entries listings give and never through a reparse point:
+// every folder of the root, `<Project>\Binaries` and `<Project>\Binaries\Win64` for each of
+// them, `bin\x64`, `Binaries\Win64`, the folders holding the source-named executables, and
+// wherever a listed folder holds them, the folders `EasyAntiCheat`, `BattlEye`, `__Installer`,
+// `EAAntiCheat`, `pb` and `HShield`; names are matched ASCII case-blind. A source path that is
+// rooted or has a `.` or `..` component names no folder. Reads no file and asks nothing but
+// the listings and the fixed drives; a folder that is not on a fixed drive is not touched at
+// all. Nothing found for a folder that cannot be listed (missing, a file, unreadable).
+GameFolderLook look_at_game_folder(const Files& files, const std::string& folder,
+                                   std::span<const std::string> source_executables);
+
+// The details line's item for anti-cheats found by the look: `names` joined with ", " followed
+// by " found in its folder"; empty when `names` is empty.
+std::string found_in_folder_item(std::span<const std::string_view> names);

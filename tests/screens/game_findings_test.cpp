@@ -1,0 +1,168 @@
+// Tests of what the report of a game without a record learns from the machine: the anti-cheats
+// its folder shows and the public list names, and its own look through its executables.
+#include "screens/game_findings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "main/run.hpp"
+#include "screens/game_list.hpp"
+#include "screens/report.hpp"
+#include "support/escapes.hpp"
+#include "support/fake_machine.hpp"
+
+namespace {
+
+#define DOT " \xc2\xb7 "
+
+InstalledGame steam_game(std::string name, std::uint32_t app_id, std::optional<std::string> folder = std::nullopt) {
+    InstalledGame game{std::move(name), app_id, SOURCE_STEAM};
+    game.install_folder = std::move(folder);
+    return game;
+}
+
+// The one entry built for `game`, looked at on `machine` as its report would.
+GameEntry looked_at(FakeMachine& machine, InstalledGame game, const std::optional<CompanionSettings>& settings) {
+    std::vector<GameEntry> entries = build_game_list({std::move(game)}, settings);
+    EXPECT_EQ(entries.size(), 1u);
+    look_at_machine(machine.platform.files, settings, entries.front());
+    return std::move(entries.front());
+}
+
+// The details line of the report of `entry`, without its indent, style and line feed.
+std::string details_of(const GameEntry& entry) {
+    StringOutput out;
+    EXPECT_TRUE(show_report(out, entry, false));
+    const std::string& text = out.text;
+    // The banner's three lines, then the title line: the details line is the fifth.
+    std::size_t start = 0;
+    for (int line = 0; line < 4; ++line) start = text.find('\n', start) + 1;
+    const std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end - start);
+    const std::string prefix = "  " T_GREY;
+    EXPECT_TRUE(line.starts_with(prefix) && line.ends_with(T_RESET)) << line;
+    return line.substr(prefix.size(), line.size() - prefix.size() - std::string_view(T_RESET).size());
+}
+
+void add_easy_anti_cheat(FakeMachine& machine, const std::string& folder) {
+    machine.files.add_file(folder + "\\EasyAntiCheat\\EasyAntiCheat_EOS_Setup.exe", "");
+}
+
+TEST(GameFindings, DetailsTellTheFolderFromTheListsClaim) {
+    struct Case {
+        const char* what;
+        InstalledGame game;
+        bool easy_anti_cheat_in_folder;
+        std::string details;
+    };
+    InstalledGame epic{"Some Epic Game", std::nullopt, SOURCE_EPIC};
+    epic.epic_namespace = "cbd5b3d310a54b12bf3fe8c41994174f";
+    InstalledGame other_case = epic;
+    other_case.epic_namespace = "CBD5B3D310A54B12BF3FE8C41994174F";
+    const Case cases[] = {
+        // The list names VAC alone for app 208090.
+        {"listed only", steam_game("Listed Game", 208090), false, "Steam" DOT "VAC per AreWeAntiCheatYet"},
+        // The list names Easy Anti-Cheat and VAC for app 393380: the one the folder shows is
+        // said to be found there, and only the other is the list's.
+        {"found and listed", steam_game("Squad Like", 393380, "C:\\Games\\Squad"), true,
+         "Steam" DOT "Easy Anti-Cheat found in its folder" DOT "VAC per AreWeAntiCheatYet"},
+        {"listed, folder without markers", steam_game("Squad Like", 393380, "C:\\Games\\Squad"), false,
+         "Steam" DOT "Easy Anti-Cheat, VAC per AreWeAntiCheatYet"},
+        {"found only", steam_game("Unlisted Game", 4'000'000'000u, "C:\\Games\\Squad"), true,
+         "Steam" DOT "Easy Anti-Cheat found in its folder"},
+        {"neither", steam_game("Unlisted Game", 4'000'000'000u, "C:\\Games\\Squad"), false, "Steam"},
+        {"Epic namespace", epic, false, "Epic Games" DOT "Vanguard per AreWeAntiCheatYet"},
+        {"Epic namespace in another case is another id", other_case, false, "Epic Games"},
+        // A game with a record keeps its record's item, and its folder is not looked at.
+        {"record", steam_game("Counter-Strike 2", 730, "C:\\Games\\Squad"), true, "Steam" DOT "VAC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeMachine machine;
+        machine.files.add_drive('C', FakeDrive::Fixed);
+        machine.files.add_folder("C:\\Games\\Squad\\SquadGame\\Binaries\\Win64");
+        if (c.easy_anti_cheat_in_folder) add_easy_anti_cheat(machine, "C:\\Games\\Squad");
+        const GameEntry entry = looked_at(machine, c.game, std::nullopt);
+        EXPECT_EQ(details_of(entry), c.details);
+        if (entry.rules_record != nullptr) {
+            EXPECT_TRUE(machine.files.listings.empty());
+        }
+    }
+}
+
+// Settings whose only per-game look is for the executable `exe`.
+std::optional<CompanionSettings> settings_for(const std::string& exe) {
+    return read_companion_settings(R"({"games": [{"exe": ")" + exe +
+                                   R"(", "name": "Own", "look": {"saturation": 130}}],
+                                      "defaultLook": {"saturation": 90}})");
+}
+
+TEST(GameFindings, AGameWithoutARecordGetsTheLookOfItsExecutables) {
+    struct Case {
+        const char* what;
+        InstalledGame game;
+        std::string settings_exe;
+        bool own_look;
+    };
+    InstalledGame from_folder = steam_game("ELDEN RING", 1245620, "D:\\SteamLibrary\\steamapps\\common\\ELDEN RING");
+    InstalledGame epic{"Epic Shooter", std::nullopt, SOURCE_EPIC};
+    // No folder kept: the executable the source names still counts.
+    epic.executables = {"ShooterGame/Binaries/Win64/ShooterGame-Win64-Shipping.exe"};
+    InstalledGame gog{"The Witcher 3: Wild Hunt", std::nullopt, SOURCE_GOG};
+    gog.install_folder = "D:\\GOG Games\\The Witcher 3 Wild Hunt";
+    gog.executables = {"witcher3.exe"};
+    const Case cases[] = {
+        {"an executable in the folder's Game folder", from_folder, "ELDENRING.EXE", true},
+        {"the starter beside it", from_folder, "start_protected_game.exe", true},
+        {"an executable the folder does not hold", from_folder, "other.exe", false},
+        {"Epic's launch executable, by its file name", epic, "shootergame-win64-shipping.exe", true},
+        {"the whole relative path is no executable name", epic,
+         "shootergame/binaries/win64/shootergame-win64-shipping.exe", false},
+        {"GOG's executable", gog, "Witcher3.exe", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeMachine machine;
+        machine.files.add_drive('D', FakeDrive::Fixed);
+        machine.files.add_file("D:\\SteamLibrary\\steamapps\\common\\ELDEN RING\\Game\\eldenring.exe", "");
+        machine.files.add_file("D:\\SteamLibrary\\steamapps\\common\\ELDEN RING\\Game\\start_protected_game.exe", "");
+        const GameEntry entry = looked_at(machine, c.game, settings_for(c.settings_exe));
+        ASSERT_TRUE(entry.active_features.has_value());
+        EXPECT_EQ(entry.active_features->feature_settings[0].text, c.own_look ? "130%" : "90%");
+        EXPECT_EQ(entry.active_features->look_name, c.own_look ? std::optional<std::string>("Own") : std::nullopt);
+    }
+}
+
+TEST(GameFindings, TheFolderIsLookedAtOnceAndOnlyForAReport) {
+    FakeMachine machine;
+    machine.files.add_drive('C', FakeDrive::Fixed);
+    add_easy_anti_cheat(machine, "C:\\Games\\Squad");
+    std::vector<GameEntry> entries = build_game_list({steam_game("Squad Like", 393380, "C:\\Games\\Squad")}, {});
+
+    // The list, once or in the loop, touches no game folder.
+    StringOutput errors;
+    EXPECT_EQ(run_mode(machine.platform, errors, {"checker", "--list"}, entries, std::nullopt, false), 0);
+    EXPECT_TRUE(machine.files.listings.empty());
+    EXPECT_TRUE(machine.files.kind_checks.empty());
+
+    // Two reports of the game in one loop: one look.
+    machine.input = ScriptInput({"1\n", "1\n", "q\n"});
+    EXPECT_EQ(run_mode(machine.platform, errors, {"checker"}, entries, std::nullopt, false), 0);
+    const std::vector<std::string> after_first = machine.files.listings;
+    EXPECT_FALSE(after_first.empty());
+    EXPECT_EQ(after_first.front(), "C:\\Games\\Squad");
+    const std::string report_details =
+        "Steam" DOT "Easy Anti-Cheat found in its folder" DOT "VAC per AreWeAntiCheatYet";
+    EXPECT_EQ(details_of(entries.front()), report_details);
+    const std::size_t listed = machine.files.listings.size();
+    machine.input = ScriptInput({"1\n", "q\n"});
+    EXPECT_EQ(run_mode(machine.platform, errors, {"checker"}, entries, std::nullopt, false), 0);
+    EXPECT_EQ(machine.files.listings.size(), listed);
+    EXPECT_TRUE(machine.files.reads.empty()) << "no file's content is read";
+}
+
+} // namespace
