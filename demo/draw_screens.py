@@ -24,6 +24,9 @@ ANSI_ESCAPE = re.compile(r"\x1b\[[0-9;]*[A-Za-z]")
 
 # The game whose report is shown: its rules say no to a feature the demo player has on.
 REPORT_GAME = "Rust"
+# A game without rules of its own: its folder shows its anti-cheat, and the demo player gave it
+# a look of its own.
+FOLDER_GAME = "ELDEN RING"
 
 # Windows Terminal's default scheme, "Campbell".
 CAMPBELL = TerminalTheme(
@@ -107,9 +110,11 @@ def draw(prefix):
     prefix.load_machine_folder(DEMO)
     game_list = capture(prefix, ("--list", "--emoji"))
     report = capture(prefix, ("--game", list_number(game_list, REPORT_GAME), "--emoji"))
+    folder_report = capture(prefix, ("--game", list_number(game_list, FOLDER_GAME), "--emoji"))
     return {
         "game-list.svg": render(game_list, "Duskmere Game Checker"),
         "report.svg": render(report, f"Duskmere Game Checker: {REPORT_GAME}"),
+        "report-own-folder.svg": render(folder_report, f"Duskmere Game Checker: {FOLDER_GAME}"),
     }
 
 
