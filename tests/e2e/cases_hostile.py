@@ -2,7 +2,9 @@
 output: every run ends by itself with status 0, keeps every line indented, lets no control
 character from the machine through, stays within its memory bound, and still shows what the
 readable parts of the machine hold; a sparse file of 2 GiB of each kind the checker reads changes
-nothing but the file's own part of the screen. scripts/hostile runs the same at full size."""
+nothing but the file's own part of the screen; install folders no look may use and game folders of
+links, many files and deep trees each give their report at once, byte for byte. scripts/hostile
+runs the same at full size."""
 
 import unittest
 

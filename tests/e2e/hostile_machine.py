@@ -4,7 +4,9 @@ The machine holds what a broken, tampered-with or simply enormous Windows instal
 leave where the checker looks: a huge app manifest, garbage in files named like manifests, a
 folder where a file should be, a library list of a thousand libraries, deep and huge settings
 documents, registry values of a megabyte or of the wrong type, names that carry terminal
-control sequences, and tens of thousands of Uninstall subkeys. Standard input and standard
+control sequences, and tens of thousands of Uninstall subkeys; on a machine of their own,
+install folders that are shares, device paths, relative, on removable or missing drives, and
+game folders of host links, a hundred thousand files and deep trees. Standard input and standard
 output can be hostile too: floods of bad picks, megabyte lines, NUL bytes, invalid UTF-8, an
 output pipe nobody reads, a full device.
 
