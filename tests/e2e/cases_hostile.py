@@ -2,7 +2,9 @@
 output: every run ends by itself with status 0, keeps every line indented, lets no control
 character from the machine through, stays within its memory bound, and still shows what the
 readable parts of the machine hold; a sparse file of 2 GiB of each kind the checker reads changes
-nothing but the file's own part of the screen. scripts/hostile runs the same at full size."""
+nothing but the file's own part of the screen; install folders no look may use and game folders of
+links, many files and deep trees each give their report at once, byte for byte. scripts/hostile
+runs the same at full size."""
 
 import unittest
 
@@ -87,3 +89,21 @@ class HostileMachine(HostileCase):
                     self.assert_survives(case)
                 finally:
                     self.machine.use_steam_path(Run.prefix, "string")
+
+
+class HostileFolders(HostileCase):
+    """Install folders that are no folder to look at, or lead where the checker must not go, and
+    game folders of links, many files and deep trees: each report comes at once and names only
+    what the folder's own reachable files show."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.addClassCleanup(hostile.unload_folders_machine, Run.prefix)
+        cls.games = hostile.load_folders_machine(Run.prefix, SIZE)
+
+    def test_each_report_ends_at_once_with_what_its_folder_shows(self):
+        for outcome in hostile.folder_runs(Run.prefix, self.games, SIZE.timeout):
+            with self.subTest(outcome.case.name):
+                self.assertEqual(outcome.failures, [], f"{outcome.case.what} (status {outcome.status}, "
+                                                       f"{outcome.seconds} s, peak {outcome.peak_kib} KiB)")
+                self.assertGreater(outcome.peak_kib, 0)

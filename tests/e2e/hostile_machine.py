@@ -4,7 +4,9 @@ The machine holds what a broken, tampered-with or simply enormous Windows instal
 leave where the checker looks: a huge app manifest, garbage in files named like manifests, a
 folder where a file should be, a library list of a thousand libraries, deep and huge settings
 documents, registry values of a megabyte or of the wrong type, names that carry terminal
-control sequences, and tens of thousands of Uninstall subkeys. Standard input and standard
+control sequences, and tens of thousands of Uninstall subkeys; on a machine of their own,
+install folders that are shares, device paths, relative, on removable or missing drives, and
+game folders of host links, a hundred thousand files and deep trees. Standard input and standard
 output can be hostile too: floods of bad picks, megabyte lines, NUL bytes, invalid UTF-8, an
 output pipe nobody reads, a full device.
 
@@ -39,7 +41,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "demo"))  # the Wine prefix module
 
 from harness import MACHINE_ENV  # noqa: E402
-from screens import BANNER, BOLD, CLEAR, GREY, RESET, RULES_ONLY_HINT  # noqa: E402
+from screens import (BANNER, BOLD, CLEAR, GENERAL_RULES, GREY, RESET, RULES_ONLY_HINT, details,  # noqa: E402
+                     list_screen, report_screen)
 from wine_prefix import (CHECKER_WINDOWS_PATH, GOG_KEY, READ_KEYS, STEAM_KEY, UBISOFT_KEY, UNINSTALL_32,  # noqa: E402
                          UNINSTALL_64, WinePrefix, reg_dword, reg_file_bytes, reg_hex, reg_key, reg_string)
 from wine_prefix import UNINSTALL_USER as UNINSTALL_USER_KEY  # noqa: E402
@@ -60,16 +63,19 @@ class Size:
     registry_string: int      # characters of the long registry strings
     input_line: int           # bytes of the long lines of standard input
     bad_picks: int            # bad picks typed before "q"
+    folder_files: int         # files in the one game folder of many files
+    folder_depth: int         # levels of the deep trees in a game folder
     timeout: float            # seconds one run may take before it counts as hung
 
 
 SIZES = {
     "full": Size("full", manifest_bytes=50 * MIB, xbox_manifest_bytes=50 * MIB, libraries=1000, uninstall_subkeys=100_000, settings_depth=1_000_000,
-                 settings_bytes=100 * MIB, registry_string=MIB, input_line=MIB, bad_picks=100_000, timeout=900),
+                 settings_bytes=100 * MIB, registry_string=MIB, input_line=MIB, bad_picks=100_000,
+                 folder_files=100_000, folder_depth=50, timeout=900),
     # Big files still under their limits (LIMITS below), which the full size passes.
     "quick": Size("quick", manifest_bytes=2 * MIB, xbox_manifest_bytes=MIB - 64 * 1024, libraries=120,
                   uninstall_subkeys=1_500, settings_depth=20_000, settings_bytes=MIB - 64 * 1024, registry_string=64 * 1024, input_line=64 * 1024, bad_picks=1_500,
-                  timeout=90),
+                  folder_files=20_000, folder_depth=50, timeout=90),
 }
 
 # The most the checker reads of each kind of file (src/scan/*.hpp, src/settings/companion_settings.hpp):
@@ -1307,6 +1313,241 @@ def limit_runs(prefix, timeout, record=lambda outcome: outcome):
 
 
 # ---------------------------------------------------------------------------------------------
+# Game folders: the install folders sources record, and the trees in them
+
+# The look at a game's folder (src/scan/game_folder.hpp) lists folders at most this deep, counted
+# from the game's folder (0), and considers at most this many entries of one listing, the first
+# the system gives: Wine, like NTFS, lists a folder in the order of its names.
+FOLDER_DEPTH_LIMIT = 6
+ENTRIES_CONSIDERED = 10_000
+
+# A drive Wine is told is a floppy (removable) and one it is told is a CD-ROM, each holding a
+# marked game folder; and a letter that is no drive at all.
+OTHER_DRIVES = {"r": "floppy", "o": "cdrom"}
+MISSING_DRIVE = "M"
+WINE_DRIVES_KEY = "HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives"
+
+# D:\Games\Marked ships Easy Anti-Cheat: every install folder that names it in a form the checker
+# must not use, or through a drive it must not touch, would show the marker if it were looked at.
+MARKED = "Games/Marked"
+MARKER = {"EasyAntiCheat/EasyAntiCheat_x64.dll": b"", "Marked.exe": b"MZ"}
+# A folder shipping BattlEye, named in forms that must still reach it.
+QUOTED = "Games/Quoted"
+# The longest text a registry string names a path with.
+LONGEST_PATH = 32_767
+
+
+@dataclass(frozen=True)
+class FolderGame:
+    name: str              # as its source records it
+    source: str            # its source's label, the first item of the details line
+    what: str              # what its source records, in words
+    found: tuple = ()      # the anti-cheats its report must name as found in its folder
+
+
+def steam_manifest_with_folder(app_id, name, installdir):
+    escaped = installdir.replace("\\", "\\\\")
+    return (f'"AppState"\n{{\n\t"appid"\t\t"{app_id}"\n\t"name"\t\t"{name}"\n'
+            f'\t"installdir"\t\t"{escaped}"\n}}\n').encode()
+
+
+def long_install_folder():
+    """An install folder of LONGEST_PATH characters: names of 254 characters one below the other."""
+    folder = "D:\\Games"
+    while len(folder) < LONGEST_PATH:
+        folder += "\\" + "x" * min(254, LONGEST_PATH - len(folder) - 1)
+    return folder
+
+
+def folders_machine(size):
+    """The machine of the game folder runs: (registry text, files of D:, host symbolic links of D:
+    (path -> target), files of the other drives (letter -> files), the games)."""
+    depth = size.folder_depth
+    # The markers at the bottoms of the deep trees lie out of the look's reach.
+    assert depth > FOLDER_DEPTH_LIMIT
+    files = {f"{MARKED}/{name}": content for name, content in MARKER.items()}
+    files.update({
+        f"{QUOTED}/BattlEye/BEService.exe": b"", f"{QUOTED}/Quoted.exe": b"MZ",
+        "Games/Not A Folder": b"MZ",
+        # Deep trees: a chain of folders the Epic Games manifest's executable leads down, one of
+        # anti-cheat folders (listed wherever they are), each with a marker at its bottom only.
+        "Games/Deep Tree/pb/pbsv.dll": b"",
+        "Games/Deep Tree/" + "d/" * depth + "DeepTree.exe": b"MZ",
+        "Games/Deep Tree/" + "d/" * depth + "EasyAntiCheat/EasyAntiCheat_x64.dll": b"",
+        "Games/Deep Tree/" + "HShield/" * depth + "HSInst.dll": b"",
+        # Names with control characters beside a marker; a folder whose own name has them.
+        "Games/Control Names/\x1b[2J\x07 Game.exe": b"MZ",
+        "Games/Control Names/\r\n.dll": b"",
+        "Games/Control Names/\x7f\u009b31m/inner.txt": b"",
+        "Games/Control Names/EasyAntiCheat\x1b[2J/EasyAntiCheat_x64.dll": b"",
+        "Games/Control Names/EasyAntiCheat/EasyAntiCheat_EOS_Setup.exe": b"",
+        "Games/Evil \x1b[2J\x07/EasyAntiCheat/EasyAntiCheat_x64.dll": b"",
+        # A game folder of links: its only markers lie in its parent, reached only through them.
+        "Linked/Game/Game.exe": b"MZ",
+        "Linked/Game/bin/x64/Game.exe": b"MZ",
+        "Linked/BattlEye/BEService.exe": b"",
+        "Linked/EasyAntiCheat/EasyAntiCheat_x64.dll": b"",
+        "Linked/anybrainSDK.dll": b"",
+        # The many files are written by write_many_files; around them, a marker whose name sorts
+        # first and one whose name sorts last.
+        "Games/Many Files/BattlEye/BEService.exe": b"",
+        "Games/Many Files/zzz/EasyAntiCheat/EasyAntiCheat_x64.dll": b"",
+        EPIC_DIR / "device.item": epic_manifest("Hostile Folder Device Path",
+                                                InstallLocation="\\\\?\\D:\\Games\\Marked"),
+        EPIC_DIR / "local-device.item": epic_manifest("Hostile Folder Local Device",
+                                                      InstallLocation="\\\\.\\D:\\Games\\Marked"),
+        EPIC_DIR / "deep.item": epic_manifest("Hostile Folder Deep Tree", InstallLocation="D:\\Games\\Deep Tree",
+                                              LaunchExecutable="d/" * depth + "DeepTree.exe"),
+        "Steam/steamapps/appmanifest_4300001.acf":
+            steam_manifest_with_folder(4300001, "Hostile Folder Steam Climbs Out", "..\\..\\..\\Games\\Marked"),
+        "Steam/steamapps/appmanifest_4300002.acf":
+            steam_manifest_with_folder(4300002, "Hostile Folder Steam Share", "\\\\nohost\\share\\Marked"),
+    })
+    links = {"Linked/Game/up": "..", "Linked/Game/bin/x64/loop": "../..", "Linked/Game/BattlEye": "../BattlEye"}
+    other_drives = {letter: {f"{MARKED}/{name}": content for name, content in MARKER.items()}
+                    for letter in OTHER_DRIVES}
+    many_found = (("Easy Anti-Cheat", "BattlEye") if size.folder_files + 2 <= ENTRIES_CONSIDERED else ("BattlEye",))
+    control_name = "Hostile Folder \x1b[2J\x07 Control \r\n Names \u009b1m"
+    # (name, InstallLocation as registry data, what, anti-cheats found)
+    uninstall = [
+        ("Hostile Folder Marked", reg_string("D:\\Games\\Marked"), "the marked folder itself",
+         ("Easy Anti-Cheat",)),
+        ("Hostile Folder Share", reg_string("\\\\nohost\\share\\Games\\Marked"), "a network share (UNC path)", ()),
+        ("Hostile Folder Relative", reg_string("Games\\Marked"), "a relative path", ()),
+        ("Hostile Folder Drive Relative", reg_string("D:Games\\Marked"), "a path relative to drive D:'s folder",
+         ()),
+        ("Hostile Folder Quoted", reg_string('"D:\\Games\\Quoted\\"'), "a quoted path with a trailing separator",
+         ("BattlEye",)),
+        ("Hostile Folder Windows", reg_string("C:\\Games\\..\\..\\Windows"), "C:\\Games\\..\\..\\Windows", ()),
+        ("Hostile Folder Climbs Out", reg_string("D:\\Games\\Unused\\..\\Marked"), "a path through ..", ()),
+        ("Hostile Folder Long Path", reg_string(long_install_folder()),
+         f"{LONGEST_PATH} characters, names of 254 one below the other", ()),
+        ("Hostile Folder Long Separators", reg_string("D:\\Games\\Quoted" + "\\" * (LONGEST_PATH - 15)),
+         f"the quoted folder followed by separators to {LONGEST_PATH} characters", ("BattlEye",)),
+        ("Hostile Folder Removable", reg_string("R:\\Games\\Marked"), "on a removable drive (floppy)", ()),
+        ("Hostile Folder Optical", reg_string("O:\\Games\\Marked"), "on a CD-ROM drive", ()),
+        ("Hostile Folder Missing Drive", reg_string(f"{MISSING_DRIVE}:\\Games\\Marked"),
+         "on a drive that is not there", ()),
+        ("Hostile Folder A File", reg_string("D:\\Games\\Not A Folder"), "a file, not a folder", ()),
+        ("Hostile Folder Link Loop", reg_string("D:\\Linked\\Game"),
+         "a folder of host links to its parent, to itself and to a BattlEye folder", ()),
+        ("Hostile Folder Many Files", reg_string("D:\\Games\\Many Files"), f"a folder of {size.folder_files} files",
+         many_found),
+        ("Hostile Folder Deep Registry", reg_string("D:\\Games\\Deep Tree"), f"trees {depth} levels deep",
+         ("PunkBuster",)),
+        (control_name, reg_string("D:\\Games\\Control Names"),
+         "names with control characters, its own and its files'", ("Easy Anti-Cheat",)),
+        ("Hostile Folder Control Path", reg_hex(1, utf16z("D:\\Games\\Evil \x1b[2J\x07")),
+         "a path with control characters", ()),
+    ]
+    registry = [reg_key(STEAM_KEY, [("SteamPath", reg_string("D:\\Steam"))]),
+                reg_key(f"{GOG_KEY}\\4300003", [("gameName", reg_string("Hostile Folder GOG Quoted")),
+                                                 ("path", reg_string('"D:/Games/Quoted/"'))])]
+    games = [FolderGame("Hostile Folder Device Path", "Epic Games", "\\\\?\\D:\\Games\\Marked"),
+             FolderGame("Hostile Folder Local Device", "Epic Games", "\\\\.\\D:\\Games\\Marked"),
+             FolderGame("Hostile Folder Deep Tree", "Epic Games",
+                        f"its executable {depth} levels deep, trees {depth} levels deep", ("PunkBuster",)),
+             FolderGame("Hostile Folder Steam Climbs Out", "Steam", "installdir ..\\..\\..\\Games\\Marked"),
+             FolderGame("Hostile Folder Steam Share", "Steam", "installdir \\\\nohost\\share\\Marked"),
+             FolderGame("Hostile Folder GOG Quoted", "GOG", 'path "D:/Games/Quoted/"', ("BattlEye",))]
+    for number, (name, location, what, found) in enumerate(uninstall):
+        values = [("DisplayName", reg_hex(1, utf16z(name)) if name == control_name else reg_string(name)),
+                  ("Publisher", reg_string("Electronic Arts")), ("InstallLocation", location)]
+        registry.append(reg_key(f"{UNINSTALL_64}\\HostileFolder{number:02d}", values))
+        games.append(FolderGame(name, "EA app", what, found))
+    return "".join(registry), files, links, other_drives, games
+
+
+def write_many_files(folder, count):
+    folder.mkdir(parents=True, exist_ok=True)
+    for number in range(count):
+        os.close(os.open(folder / f"f{number:06d}.dat", os.O_WRONLY | os.O_CREAT, 0o644))
+
+
+def other_drive_folder(prefix, letter):
+    return prefix.root / f"drive-{letter}"
+
+
+def set_wine_drives(prefix, text):
+    """Imports `text` and restarts the prefix's server: Wine's services read the drives and their
+    kinds only when they start."""
+    prefix.import_registry(text, reset=False)
+    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+    subprocess.run(["wineserver", "-k"], env=prefix.env, timeout=60, **quiet)
+    for _ in range(50):
+        if subprocess.run(["wineserver", "-k0"], env=prefix.env, timeout=60, **quiet).returncode != 0:
+            break
+        time.sleep(0.1)
+    # Started as the prefix was booted: the persistent server first, then a program whose output
+    # goes nowhere starts the services, which must not hold a caller's pipe.
+    subprocess.run(["wineserver", "-p"], env=prefix.env, check=True, timeout=60, **quiet)
+    prefix.wine("wineboot", timeout=120, **quiet)
+
+
+def load_folders_machine(prefix, size):
+    """Loads the game folder machine, its links and its other drives; returns its games."""
+    registry, files, links, other_drives, games = folders_machine(size)
+    prefix.load_machine(registry, {})
+    write_files(prefix.machine_dir, files)
+    write_many_files(prefix.machine_dir / "Games/Many Files", size.folder_files)
+    for path, target in links.items():
+        os.symlink(target, prefix.machine_dir / path)
+    for letter, drive_files in other_drives.items():
+        folder = other_drive_folder(prefix, letter)
+        shutil.rmtree(folder, ignore_errors=True)
+        write_files(folder, drive_files)
+        link = prefix.prefix / "dosdevices" / f"{letter}:"
+        if link.is_symlink() or link.exists():
+            link.unlink()
+        link.symlink_to(folder)
+    set_wine_drives(prefix, f"[{WINE_DRIVES_KEY}]\n" + "".join(f'"{letter}:"="{kind}"\n'
+                                                                for letter, kind in OTHER_DRIVES.items()))
+    return games
+
+
+def unload_folders_machine(prefix):
+    """Takes the other drives away again."""
+    for letter in OTHER_DRIVES:
+        link = prefix.prefix / "dosdevices" / f"{letter}:"
+        if link.is_symlink():
+            link.unlink()
+        shutil.rmtree(other_drive_folder(prefix, letter), ignore_errors=True)
+    set_wine_drives(prefix, f"[{WINE_DRIVES_KEY}]\n" + "".join(f'"{letter}:"=-\n' for letter in OTHER_DRIVES))
+
+
+def folder_report(game):
+    """The report the game's folder gives: rules only, the general rules, the anti-cheats found."""
+    items = [game.source] + ([", ".join(game.found) + " found in its folder"] if game.found else [])
+    return report_screen(shown(game.name), details(*items), GENERAL_RULES, on_file=False)
+
+
+def exactly(expected):
+    """A check: the output is `expected`, byte for byte, and came at once."""
+    def check(outcome):
+        failures = []
+        if outcome.output.text != expected:
+            failures.append(f"the screen differs: {(outcome.output.text or '')[:600]!r}, not {expected[:600]!r}")
+        if outcome.seconds > AT_ONCE_SECONDS:
+            failures.append(f"took {outcome.seconds:.1f} s, not at once")
+        return failures
+    return check
+
+
+def folder_runs(prefix, games, timeout, record=lambda outcome: outcome):
+    """On the game folder machine: the list (which looks at no game's folder), then the report of
+    each game. Returns every outcome, each handed to `record` as it comes."""
+    names = sorted((game.name for game in games), key=str.lower)
+    listing = Case("folders: --list", f"the list of {len(games)} games", args=("--list",),
+                   check=exactly(list_screen([shown(name) for name in names])))
+    outcomes = [record(run_case(prefix, listing, timeout))]
+    for game in games:
+        report = Case(f"folders: {shown(game.name).removeprefix('Hostile Folder ')}", game.what,
+                      args=("--game", str(names.index(game.name) + 1)), check=exactly(folder_report(game)))
+        outcomes.append(record(run_case(prefix, report, timeout)))
+    return outcomes
+
+
+# ---------------------------------------------------------------------------------------------
 # The full run
 
 def run_everything(prefix, size, say=print):
@@ -1330,6 +1571,16 @@ def run_everything(prefix, size, say=print):
     say("Limits cases, on a machine of one file of each kind:")
     load_limits_machine(prefix)
     limit_runs(prefix, size.timeout, record)
+
+    say(f"Game folder cases ({size.folder_files} files in one folder, trees {size.folder_depth} levels deep):")
+    try:
+        games = load_folders_machine(prefix, size)
+        roots = [prefix.machine_dir] + [other_drive_folder(prefix, letter) for letter in OTHER_DRIVES]
+        before = file_snapshot(roots)
+        folder_runs(prefix, games, size.timeout, record)
+        folders_changed = differences(before, file_snapshot(roots))
+    finally:
+        unload_folders_machine(prefix)
 
     say(f"Building the hostile machine ({size.name})...")
     machine = HostileMachine(size)
@@ -1363,7 +1614,7 @@ def run_everything(prefix, size, say=print):
         if kind == "deep" and outcome.output and outcome.output.text is not None:
             figures["deep_settings_found"] = RULES_ONLY_HINT not in outcome.output.text
         swap(prefix, usual)
-    figures["changed"] = changed
+    figures["changed"] = folders_changed + changed
     return outcomes, figures
 
 
