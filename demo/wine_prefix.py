@@ -14,6 +14,7 @@ raises StartFailure with Wine's error output; nothing is tried again.
 
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -179,9 +180,10 @@ class WinePrefix:
         self.stop_server()
         shutil.rmtree(self.prefix, ignore_errors=True)
         # wineboot before the persistent server: the other order leaves console programs
-        # blind to typed keys.
+        # blind to typed keys. Everything that wineboot left running ends before the
+        # persistent server starts, so that no late service brings up a server of its own.
         self._step("booting the prefix (wineboot -i)", "wineboot", "-i", timeout=300)
-        self._step("stopping the prefix's first server", "wineserver", "-k", check=False)
+        self.stop_server()
         # Drive D: is there before the system's services start, which list the drives
         # (GetLogicalDrives) once; each machine loaded later only fills its folder.
         self.machine_dir = self.root / "machine"
@@ -216,22 +218,41 @@ class WinePrefix:
                 raise WineError(f"{what}: `{' '.join(map(str, argv))}` exited with status {result.returncode}. "
                                 + wine_errors_text(output.read()))
 
-    def server_running(self):
-        quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
-        return subprocess.run(wine_command("wineserver", "-k0"), env=self.env, timeout=60, **quiet).returncode == 0
+    def processes(self):
+        """The processes started in this prefix (WINEPREFIX set to it): its server and its
+        Wine processes, with any child that has not yet connected to the server."""
+        wanted = f"WINEPREFIX={self.prefix}".encode()
+        found = []
+        for entry in Path("/proc").iterdir():
+            if not entry.name.isdigit() or int(entry.name) == os.getpid():
+                continue
+            try:
+                if wanted in (entry / "environ").read_bytes().split(b"\0"):
+                    found.append(int(entry.name))
+            except OSError:
+                continue  # gone, a zombie, or not ours
+        return found
 
     def stop_server(self):
-        """Stops this prefix's own server and every Wine process attached to it (found through
-        the prefix, never by a process name), and waits until it is gone."""
-        if not self.prefix.is_dir():
-            return
-        subprocess.run(wine_command("wineserver", "-k"), env=self.env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-        # The server may take a moment to let go of the prefix.
-        for _ in range(100):
-            if not self.server_running():
-                break
+        """Stops this prefix's own server and every Wine process of the prefix (found through
+        the prefix, never by a process name), and waits until they are gone. `wineserver -k`
+        ends the server's clients; a process still starting then (a service that the system
+        was launching) is not one yet, and would start a server of its own: it is ended by
+        its process id."""
+        quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+        for _ in range(300):
+            if self.prefix.is_dir():
+                subprocess.run(wine_command("wineserver", "-k"), env=self.env, timeout=60, **quiet)
+            left = self.processes()
+            if not left:
+                return
+            for pid in left:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
             time.sleep(0.1)
+        raise WineError(f"the Wine processes of {self.prefix} did not end: {self.processes()}")
 
     def close(self):
         self.stop_server()

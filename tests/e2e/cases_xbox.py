@@ -5,7 +5,6 @@ their folder, a game Steam also found, and a drive that is not a fixed disk."""
 import shutil
 import struct
 import subprocess
-import time
 
 from harness import CheckerCase, Run
 from screens import GENERAL_RULES, MINECRAFT_RULES, details, list_screen, report_screen
@@ -171,11 +170,7 @@ class DrivesThatAreNotFixed(CheckerCase):
         prefix = Run.prefix
         prefix.import_registry(text, reset=False)
         quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
-        subprocess.run(["wineserver", "-k"], env=prefix.env, timeout=60, **quiet)
-        for _ in range(50):
-            if subprocess.run(["wineserver", "-k0"], env=prefix.env, timeout=60, **quiet).returncode != 0:
-                break
-            time.sleep(0.1)
+        prefix.stop_server()
         # Started again as the prefix was booted: the persistent server first, then a program
         # whose output goes nowhere starts the services, which must not hold a caller's pipe.
         subprocess.run(["wineserver", "-p"], env=prefix.env, check=True, timeout=60, **quiet)
