@@ -80,7 +80,8 @@ SVG_FORMAT = """\
 def capture(prefix, args):
     """The checker's standard output on the machine loaded in `prefix`, as text. Raises
     StartFailure when Wine could not start it."""
-    status, out, err = prefix.run_checker(args, env=MACHINE_ENV, unset=("WT_SESSION",))
+    # The pictures show the colours, whatever NO_COLOR says where they are drawn.
+    status, out, err = prefix.run_checker(args, env=MACHINE_ENV, unset=("WT_SESSION", "NO_COLOR"))
     if status != 0:
         raise SystemExit(f"the checker ended with status {status}: {err.decode(errors='replace')}")
     return out.decode("utf-8")

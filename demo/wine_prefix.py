@@ -233,6 +233,17 @@ class WinePrefix:
                 continue  # gone, a zombie, or not ours
         return found
 
+    def set_drives(self, registry_text):
+        """Imports `registry_text` (drive kinds under HKLM\\Software\\Wine\\Drives) and restarts
+        the prefix's server: Wine's services read the drives and their kinds only when they start."""
+        self.import_registry(registry_text, reset=False)
+        quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+        self.stop_server()
+        # Started again as the prefix was booted: the persistent server first, then a program
+        # whose output goes nowhere starts the services, which must not hold a caller's pipe.
+        subprocess.run(wine_command("wineserver", "-p"), env=self.env, check=True, timeout=60, **quiet)
+        self.wine("wineboot", timeout=120, **quiet)
+
     def stop_server(self):
         """Stops this prefix's own server and every Wine process of the prefix (found through
         the prefix, never by a process name), and waits until they are gone. `wineserver -k`

@@ -1,14 +1,13 @@
 """End-to-end cases of the front end: modes, the empty list, the loop's messages, the console,
 games found by name, help, version, the exit status and colour switched off."""
 
-from harness import CheckerCase, ConsoleCase, Run
+from harness import SCREEN_VARIABLES, CheckerCase, ConsoleCase, Run
 from screens import (BACK, BOLD, CLEAR, GENERAL_RULES, GREEN, GREY, LILAC, PROMPT, RED, RESET, YELLOW, details,
                      list_screen, pick_message, report_screen)
 from wine_prefix import GOG_KEY, MACHINE_ENV, reg_key, reg_string
 
-# The variables that change the screens; a case that does not set one unsets it, whatever the
-# environment of the test run holds.
-SCREEN_VARIABLES = ("WT_SESSION", "NO_COLOR")
+# A case that does not set one of the variables that change the screens unsets it, whatever
+# the environment of the test run holds.
 
 
 def message(text):

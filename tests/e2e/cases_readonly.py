@@ -108,7 +108,7 @@ class NothingChanges(CheckerCase):
     def run_in(self, where, args, stdin):
         if where == "D:":
             return self.run_checker(*args, stdin=stdin)
-        status, out, err = Run.prefix.run_checker(args, stdin=stdin, env={}, unset=("WT_SESSION",))
+        status, out, err = Run.prefix.run_checker(args, stdin=stdin, env={}, unset=("WT_SESSION", "NO_COLOR"))
         self.assertEqual(status, 0, err.decode(errors="replace"))
         return out.decode("utf-8")
 

@@ -80,7 +80,7 @@ class SteamMachine(CheckerCase):
                 self.assertEqual(self.run_checker("--game", number), expected)
 
     def test_emoji_report_when_wt_session_is_set_empty(self):
-        self.assertEqual(self.run_checker("--game", "3", env={"WT_SESSION": ""}, unset=()),
+        self.assertEqual(self.run_checker("--game", "3", env={"WT_SESSION": ""}, unset=("NO_COLOR",)),
                          report_screen("Rust", details("Steam", "Easy Anti-Cheat"), RUST_RULES, emoji=True))
 
 

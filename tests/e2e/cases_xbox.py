@@ -4,7 +4,6 @@ their folder, a game Steam also found, and a drive that is not a fixed disk."""
 
 import shutil
 import struct
-import subprocess
 
 from harness import CheckerCase, Run
 from screens import GENERAL_RULES, MINECRAFT_RULES, details, list_screen, report_screen
@@ -161,20 +160,7 @@ class DrivesThatAreNotFixed(CheckerCase):
                 link.unlink()
             link.symlink_to(folder)
         values = "".join(f'"{letter}:"="{kind}"\n' for letter, kind in OTHER_DRIVES.items())
-        cls.set_wine_drives(f"[{WINE_DRIVES_KEY}]\n{values}")
-
-    @classmethod
-    def set_wine_drives(cls, text):
-        """Imports `text` and restarts the prefix's server, as Wine's services read the drives and
-        their kinds only when they start."""
-        prefix = Run.prefix
-        prefix.import_registry(text, reset=False)
-        quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
-        prefix.stop_server()
-        # Started again as the prefix was booted: the persistent server first, then a program
-        # whose output goes nowhere starts the services, which must not hold a caller's pipe.
-        subprocess.run(["wineserver", "-p"], env=prefix.env, check=True, timeout=60, **quiet)
-        prefix.wine("wineboot", timeout=120, **quiet)
+        Run.prefix.set_drives(f"[{WINE_DRIVES_KEY}]\n{values}")
 
     @classmethod
     def remove_drives(cls):
@@ -185,7 +171,7 @@ class DrivesThatAreNotFixed(CheckerCase):
                 link.unlink()
             shutil.rmtree(prefix.root / f"drive-{letter}", ignore_errors=True)
         values = "".join(f'"{letter}:"=-\n' for letter in OTHER_DRIVES)
-        cls.set_wine_drives(f"[{WINE_DRIVES_KEY}]\n{values}")
+        Run.prefix.set_drives(f"[{WINE_DRIVES_KEY}]\n{values}")
 
     def test_only_the_fixed_drive_is_read(self):
         self.assertEqual(self.run_checker("--list"), list_screen(["Pentiment"]))

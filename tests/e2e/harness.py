@@ -13,6 +13,11 @@ class Run:
     prefix = None
 
 
+# The variables of the Linux environment that change the checker's screens (Wine hands the whole
+# environment on): every run starts without them unless a case sets one.
+SCREEN_VARIABLES = ("WT_SESSION", "NO_COLOR")
+
+
 class CheckerCase(unittest.TestCase):
     machine = {"registry": "", "files": {}}
 
@@ -20,7 +25,7 @@ class CheckerCase(unittest.TestCase):
     def setUpClass(cls):
         Run.prefix.load_machine(cls.machine.get("registry", ""), cls.machine.get("files", {}))
 
-    def run_checker(self, *args, stdin=b"", env=None, unset=("WT_SESSION",)):
+    def run_checker(self, *args, stdin=b"", env=None, unset=SCREEN_VARIABLES):
         environment = dict(MACHINE_ENV)
         environment.update(env or {})
         status, out, err = Run.prefix.run_checker(args, stdin=stdin, env=environment, unset=unset)
@@ -42,7 +47,7 @@ class ConsoleCase(CheckerCase):
     def start(self, *args):
         prefix = Run.prefix
         report, windows_report = prefix.start_report()
-        command = prefix.launcher_command(CHECKER_WINDOWS_PATH, args, env=MACHINE_ENV, unset=("WT_SESSION",),
+        command = prefix.launcher_command(CHECKER_WINDOWS_PATH, args, env=MACHINE_ENV, unset=SCREEN_VARIABLES,
                                           report=windows_report)
 
         def check_started(screen):

@@ -830,7 +830,7 @@ def run_case(prefix, case, timeout, env=None):
     and judges the run."""
     environment = dict(MACHINE_ENV)
     environment.update(env or {})
-    settings = [f"{name}={value}" for name, value in environment.items()] + ["-WT_SESSION"]
+    settings = [f"{name}={value}" for name, value in environment.items()] + ["-WT_SESSION", "-NO_COLOR"]
     command = wine_command("wine", prefix.launcher, *settings, "--", CHECKER_WINDOWS_PATH, *case.args)
     report_read, report_write = os.pipe()
     stdin_read, stdin_write = os.pipe()
@@ -1468,22 +1468,6 @@ def other_drive_folder(prefix, letter):
     return prefix.root / f"drive-{letter}"
 
 
-def set_wine_drives(prefix, text):
-    """Imports `text` and restarts the prefix's server: Wine's services read the drives and their
-    kinds only when they start."""
-    prefix.import_registry(text, reset=False)
-    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
-    subprocess.run(["wineserver", "-k"], env=prefix.env, timeout=60, **quiet)
-    for _ in range(50):
-        if subprocess.run(["wineserver", "-k0"], env=prefix.env, timeout=60, **quiet).returncode != 0:
-            break
-        time.sleep(0.1)
-    # Started as the prefix was booted: the persistent server first, then a program whose output
-    # goes nowhere starts the services, which must not hold a caller's pipe.
-    subprocess.run(["wineserver", "-p"], env=prefix.env, check=True, timeout=60, **quiet)
-    prefix.wine("wineboot", timeout=120, **quiet)
-
-
 def load_folders_machine(prefix, size):
     """Loads the game folder machine, its links and its other drives; returns its games."""
     registry, files, links, other_drives, games = folders_machine(size)
@@ -1500,7 +1484,7 @@ def load_folders_machine(prefix, size):
         if link.is_symlink() or link.exists():
             link.unlink()
         link.symlink_to(folder)
-    set_wine_drives(prefix, f"[{WINE_DRIVES_KEY}]\n" + "".join(f'"{letter}:"="{kind}"\n'
+    prefix.set_drives(f"[{WINE_DRIVES_KEY}]\n" + "".join(f'"{letter}:"="{kind}"\n'
                                                                 for letter, kind in OTHER_DRIVES.items()))
     return games
 
@@ -1512,7 +1496,7 @@ def unload_folders_machine(prefix):
         if link.is_symlink():
             link.unlink()
         shutil.rmtree(other_drive_folder(prefix, letter), ignore_errors=True)
-    set_wine_drives(prefix, f"[{WINE_DRIVES_KEY}]\n" + "".join(f'"{letter}:"=-\n' for letter in OTHER_DRIVES))
+    prefix.set_drives(f"[{WINE_DRIVES_KEY}]\n" + "".join(f'"{letter}:"=-\n' for letter in OTHER_DRIVES))
 
 
 def folder_report(game):
