@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "main/run.hpp"
-#include "platform/output.hpp"
 #include "platform/real_platform.hpp"
 #include "text/utf.hpp"
 
@@ -81,19 +80,6 @@ void setup_console() {
     ReleaseSRWLockExclusive(&console_lock);
 }
 
-// Writes all of `bytes` to standard error with WriteFile, as standard output is written.
-bool write_stderr(std::string_view bytes) {
-    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-    if (err == nullptr || err == INVALID_HANDLE_VALUE) return false;
-    while (!bytes.empty()) {
-        DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-        DWORD done = 0;
-        if (!WriteFile(err, bytes.data(), chunk, &done, nullptr) || done == 0) return false;
-        bytes.remove_prefix(done);
-    }
-    return true;
-}
-
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -107,9 +93,8 @@ int wmain(int argc, wchar_t** argv) {
     int status = 0;
     {
         RealPlatform machine;
-        BufferedOutput errors{write_stderr};
         setup_console();
-        status = run_program(machine.platform(), errors, arguments);
+        status = run_program(machine.platform(), machine.errors(), arguments);
     }
     // Every mode ends here, and by now all that was written has gone out through the console
     // as it was set up.

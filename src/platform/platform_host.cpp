@@ -129,15 +129,19 @@ std::ptrdiff_t read_stdin(char* buffer, std::size_t capacity) {
     }
 }
 
-bool write_stdout(std::string_view bytes) {
+// Writes all of `bytes` to the file descriptor `fd`.
+bool write_fd(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t done = write(1, bytes.data(), bytes.size());
+        ssize_t done = write(fd, bytes.data(), bytes.size());
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(done));
     }
     return true;
 }
+
+bool write_stdout(std::string_view bytes) { return write_fd(1, bytes); }
+bool write_stderr(std::string_view bytes) { return write_fd(2, bytes); }
 
 } // namespace
 
@@ -147,9 +151,11 @@ struct RealPlatform::Parts {
     HostEnvironment environment;
     LineReader input{read_stdin};
     BufferedOutput output{write_stdout};
+    BufferedOutput errors{write_stderr};
     Platform platform{files, registry, environment, input, output};
 };
 
 RealPlatform::RealPlatform() : parts_(std::make_unique<Parts>()) {}
 RealPlatform::~RealPlatform() = default;
 const Platform& RealPlatform::platform() const { return parts_->platform; }
+Output& RealPlatform::errors() const { return parts_->errors; }

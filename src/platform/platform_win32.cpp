@@ -182,8 +182,9 @@ private:
     LineReader bytes_{[this](char* buffer, std::size_t capacity) { return read_bytes(buffer, capacity); }};
 };
 
-bool write_stdout(std::string_view bytes) {
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+// Writes all of `bytes` to the standard handle `which` (output or error).
+bool write_standard(DWORD which, std::string_view bytes) {
+    HANDLE out = GetStdHandle(which);
     if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
     while (!bytes.empty()) {
         DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
@@ -194,6 +195,9 @@ bool write_stdout(std::string_view bytes) {
     return true;
 }
 
+bool write_stdout(std::string_view bytes) { return write_standard(STD_OUTPUT_HANDLE, bytes); }
+bool write_stderr(std::string_view bytes) { return write_standard(STD_ERROR_HANDLE, bytes); }
+
 } // namespace
 
 struct RealPlatform::Parts {
@@ -202,9 +206,11 @@ struct RealPlatform::Parts {
     Win32Environment environment;
     Win32Input input;
     BufferedOutput output{write_stdout};
+    BufferedOutput errors{write_stderr};
     Platform platform{files, registry, environment, input, output};
 };
 
 RealPlatform::RealPlatform() : parts_(std::make_unique<Parts>()) {}
 RealPlatform::~RealPlatform() = default;
 const Platform& RealPlatform::platform() const { return parts_->platform; }
+Output& RealPlatform::errors() const { return parts_->errors; }

@@ -13,6 +13,8 @@ public:
     RealPlatform& operator=(const RealPlatform&) = delete;
 
     const Platform& platform() const;
+    // Standard error, written as standard output is.
+    Output& errors() const;
 
 private:
     struct Parts;
