@@ -1,6 +1,7 @@
 // The Epic Games source: the launcher's JSON manifests under ProgramData.
 #include "scan/epic.hpp"
 
+#include <array>
 #include <string>
 
 #include "platform/path.hpp"
@@ -13,6 +14,11 @@
 namespace {
 
 constexpr std::string_view MANIFEST_FOLDER = "Epic\\EpicGamesLauncher\\Data\\Manifests";
+// The members a manifest is judged and recorded by; the rest of it (most of it) is checked but
+// not kept.
+constexpr std::array<std::string_view, 6> MANIFEST_MEMBERS = {
+    "AppCategories", "bIsIncompleteInstall", "DisplayName", "InstallLocation", "LaunchExecutable", "CatalogNamespace",
+};
 
 // The part after the last '.'; a name with no '.', or whose only '.' starts it (a hidden
 // file such as ".item"), and ".." have none.
@@ -44,7 +50,7 @@ const std::string* string_member(const JsonValue& document, std::string_view key
 
 std::optional<InstalledGame> read_epic_manifest(std::string_view text) {
     if (!is_valid_utf8(text)) return std::nullopt;
-    std::optional<JsonValue> document = parse_json_document(text);
+    std::optional<JsonValue> document = parse_json_members(text, MANIFEST_MEMBERS);
     if (!document) return std::nullopt;
     if (!categories_mark_a_game(member(*document, "AppCategories"))) return std::nullopt;
     if (is_true(member(*document, "bIsIncompleteInstall"))) return std::nullopt;

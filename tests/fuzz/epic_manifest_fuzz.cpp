@@ -5,6 +5,8 @@
 // and nothing containing "plugin", whose "bIsIncompleteInstall" is not the boolean true and
 // whose "DisplayName" is a string; the game is then named by that string unchanged, has no
 // Steam app id and the source "Epic Games". Text after an accepted document rejects it.
+// Reading only the members a manifest is judged by accepts exactly the documents the whole
+// parse accepts and gives those members as the whole document has them.
 #include <exception>
 #include <string>
 
@@ -49,6 +51,18 @@ std::optional<std::string> expected_name(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz_text(data, size);
     try {
+        constexpr std::string_view NAMES[] = {"AppCategories",   "bIsIncompleteInstall", "DisplayName",
+                                              "InstallLocation", "LaunchExecutable",     "CatalogNamespace"};
+        const std::optional<JsonValue> whole = parse_json_document(text);
+        const std::optional<JsonValue> some = parse_json_members(text, NAMES);
+        FUZZ_CHECK(whole.has_value() == some.has_value(), "members are read exactly from whole documents");
+        if (whole) {
+            for (std::string_view name : NAMES) {
+                FUZZ_CHECK(member(*whole, name) == member(*some, name), "a member read alone is the document's");
+            }
+            FUZZ_CHECK(some->is_object() == whole->is_object() && (some->is_object() || some->is_null()),
+                       "of a document that is no object nothing is kept");
+        }
         const std::optional<InstalledGame> game = read_epic_manifest(text);
         const std::optional<std::string> wanted = expected_name(text);
         FUZZ_CHECK(game.has_value() == wanted.has_value(), "a manifest is accepted exactly when it marks a full game");

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
 
 namespace {
+
+// The names asked for of parse_json_members in the tests below.
+constexpr std::string_view NAMES[] = {"a", "enabled", "games"};
 
 // What the reader lets through beyond RFC 8259 on its own, and what it must still accept.
 // The loader's tests cover the everyday cases (comments, trailing commas, BOM, ...).
@@ -70,7 +75,66 @@ TEST(JsonParse, AcceptsExactlyOneRfc8259Document) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
         EXPECT_EQ(parse_json_document(c.text).has_value(), c.present);
+        // Keeping a few members changes nothing of what counts as a document.
+        EXPECT_EQ(parse_json_members(c.text, NAMES).has_value(), c.present);
+        EXPECT_EQ(parse_json_members("{\"a\":" + c.text + "}", NAMES).has_value(),
+                  parse_json_document("{\"a\":" + c.text + "}").has_value());
     }
+}
+
+// Of a document read for some members, those members are what the whole document holds, and
+// nothing else is kept.
+TEST(JsonParse, MembersKeepOnlyTheNamedMembersOfATopLevelObject) {
+    constexpr std::size_t DEPTH = 100000;
+    const std::string deep = std::string(DEPTH, '[') + std::string(DEPTH, ']');
+    const std::string texts[] = {
+        R"({"a":1,"b":2,"enabled":true,"games":[{"exe":"x","look":{"a":5}},"s",null,1.5,-3]})",
+        // Nested members of the same names are not the top level's.
+        R"({"b":{"a":1,"enabled":false},"c":[{"games":1}]})",
+        // The later of two equal keys wins, whatever the kinds of the two values.
+        R"({"a":{"x":[1,2]},"a":7,"enabled":[true],"enabled":{"on":true},"games":1,"games":[]})",
+        R"({"a":{},"enabled":[],"games":""})",
+        // Documents that are no objects keep nothing.
+        "[{\"a\":1}]",
+        "\"a\"",
+        "null",
+        "12",
+        "{}",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        const std::optional<JsonValue> whole = parse_json_document(text);
+        const std::optional<JsonValue> some = parse_json_members(text, NAMES);
+        ASSERT_TRUE(whole.has_value());
+        ASSERT_TRUE(some.has_value());
+        for (std::string_view name : NAMES) EXPECT_EQ(member(*some, name), member(*whole, name)) << name;
+        if (whole->is_object()) {
+            ASSERT_TRUE(some->is_object());
+            for (const auto& [key, value] : some->items()) {
+                EXPECT_NE(std::find(std::begin(NAMES), std::end(NAMES), key), std::end(NAMES)) << key;
+            }
+        } else {
+            EXPECT_TRUE(some->is_null());
+        }
+    }
+    // Deep nesting in a member kept and in one passed over (compared by shape: comparing trees
+    // this deep would recurse).
+    const std::optional<JsonValue> nested = parse_json_members("{\"skipped\":" + deep + ",\"a\":" + deep + "}", NAMES);
+    ASSERT_TRUE(nested.has_value());
+    EXPECT_EQ(nested->size(), 1u);
+    const JsonValue* level = &member(*nested, "a");
+    std::size_t depth = 0;
+    while (level->is_array() && !level->empty()) {
+        level = &(*level)[0];
+        ++depth;
+    }
+    EXPECT_TRUE(level->is_array());
+    EXPECT_EQ(depth, DEPTH - 1);
+    EXPECT_FALSE(parse_json_members("{\"skipped\":" + std::string(DEPTH, '[') + "}", NAMES).has_value());
+    // No name asked for: an object keeps nothing.
+    const std::optional<JsonValue> none = parse_json_members(R"({"a":1})", {});
+    ASSERT_TRUE(none.has_value());
+    EXPECT_TRUE(none->is_object() && none->empty());
 }
 
 // A document is one value of any kind, with white space around it.
