@@ -124,6 +124,8 @@ void scan_uninstall(const Plan (&plans)[3]) {
                             if (query(program, L"DisplayName", data) && level >= 2) {
                                 query(program, L"Publisher", data);
                                 if (level >= 3) query(program, L"SystemComponent", data);
+                                // A program kept as a game: its folder.
+                                if (level >= 4) query(program, L"InstallLocation", data);
                             }
                             RegCloseKey(program);
                         });

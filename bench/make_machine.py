@@ -377,15 +377,16 @@ def uninstall_values(rng, display_name, publisher, system_component, msi, guid):
     return values
 
 
-def plan_level(subkey, display_name, publisher):
-    """0: not opened; 1: DisplayName read; 2: and Publisher; 3: and SystemComponent."""
+def plan_level(subkey, display_name, publisher, system_component):
+    """0: not opened; 1: DisplayName read; 2: and Publisher; 3: and SystemComponent; 4: kept as a
+    game, and InstallLocation read (every bench program has one, so DisplayIcon never is)."""
     if any(subkey.startswith(prefix) for prefix in SKIP_PREFIXES):
         return 0
     if display_name is None or any(word in display_name.lower() for word in SKIP_WORDS):
         return 1
     lower_publisher = (publisher or "").lower()
     if any(word in lower_publisher for word in LABEL_WORDS) or is_known_game(display_name):
-        return 3
+        return 3 if system_component == 1 else 4
     return 2
 
 
@@ -437,7 +438,7 @@ def add_uninstall(m, rng, names):
                 subkey += f".{i}"
             used.add(subkey)
             m.key(f"{root}\\{subkey}", uninstall_values(rng, display_name, publisher, system_component, msi, guid))
-            m.plan.append((root_index, plan_level(subkey, display_name, publisher), subkey))
+            m.plan.append((root_index, plan_level(subkey, display_name, publisher, system_component), subkey))
     m.counts["Uninstall subkeys"] = total
 
 
