@@ -21,36 +21,13 @@
 #include <map>
 #include <string>
 
+#include "quoted_argument.hpp"
+
 namespace {
 
 struct NoCase {
     bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
 };
-
-// Quotes `argument` so that the C run time of the child splits it back unchanged.
-std::wstring quoted(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
-    std::wstring result = L"\"";
-    for (std::size_t i = 0;; ++i) {
-        std::size_t backslashes = 0;
-        while (i < argument.size() && argument[i] == L'\\') {
-            ++i;
-            ++backslashes;
-        }
-        if (i == argument.size()) {
-            result.append(backslashes * 2, L'\\');
-            break;
-        }
-        if (argument[i] == L'"') {
-            result.append(backslashes * 2 + 1, L'\\');
-        } else {
-            result.append(backslashes, L'\\');
-        }
-        result += argument[i];
-    }
-    result += L'"';
-    return result;
-}
 
 constexpr int usage_status = 120;
 constexpr int not_started_status = 121;

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "quoted_argument.hpp"
+
 namespace {
 
 constexpr UINT PROBE_CODE_PAGE = 437;
@@ -66,27 +68,6 @@ void say(const char* what, const ConsoleState& state) {
 
 // The probe outlives the Ctrl+C it sends.
 BOOL WINAPI let_it_pass(DWORD event) { return event == CTRL_C_EVENT ? TRUE : FALSE; }
-
-// Quotes `argument` so that the C run time of the child splits it back unchanged.
-std::wstring quoted(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
-    std::wstring result = L"\"";
-    for (std::size_t i = 0;; ++i) {
-        std::size_t backslashes = 0;
-        while (i < argument.size() && argument[i] == L'\\') {
-            ++i;
-            ++backslashes;
-        }
-        if (i == argument.size()) {
-            result.append(backslashes * 2, L'\\');
-            break;
-        }
-        result.append(argument[i] == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        result += argument[i];
-    }
-    result += L'"';
-    return result;
-}
 
 } // namespace
 
