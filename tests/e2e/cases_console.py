@@ -4,8 +4,8 @@ once it has ended. Every normal end puts them back, and so does Ctrl+C."""
 
 import uuid
 
-from harness import ConsoleCase, Run
-from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV, STEAM_KEY, reg_key, reg_string
+from harness import SCREEN_VARIABLES, ConsoleCase, Run
+from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV, STEAM_KEY, reg_key, reg_string, wine_command
 
 # What the probe sets before the run: code page 437, its output mode without virtual-terminal
 # processing, its own title. The checker sets 65001, adds processing (0x4) and its own title.
@@ -42,10 +42,10 @@ class ConsoleLeftAsFound(ConsoleCase):
         report, ctrl_c = Run.prefix.root / f"probe-{name}.txt", Run.prefix.root / f"ctrl-c-{name}"
         self.addCleanup(lambda: report.unlink(missing_ok=True))
         self.addCleanup(lambda: ctrl_c.unlink(missing_ok=True))
-        settings = [f"{name}={value}" for name, value in MACHINE_ENV.items()] + ["-WT_SESSION"]
+        settings = [f"{name}={value}" for name, value in MACHINE_ENV.items()] + [f"-{name}" for name in SCREEN_VARIABLES]
         options = ["--ctrl-c", windows(ctrl_c)] if ("  >", "C-c") in keys else []
-        run = self.console.start(["wine", Run.args.console_probe, windows(report), *options, *settings, "--",
-                                  CHECKER_WINDOWS_PATH, *args])
+        run = self.console.start(wine_command("wine", Run.args.console_probe, windows(report), *options, *settings,
+                                              "--", CHECKER_WINDOWS_PATH, *args))
         for text, key in keys:
             self.assert_rendered(self.console.wait_for(run, text))
             if key == "C-c":
