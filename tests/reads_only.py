@@ -19,8 +19,8 @@ def main():
     parser.add_argument("arguments", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     allowed = [os.path.realpath(folder) for folder in args.allow]
-    # What the interpreter itself loads: its library, the modules installed beside it.
-    allowed += {os.path.realpath(path) for path in (sys.prefix, sys.base_prefix, sys.exec_prefix)}
+    # What the interpreter itself loads: the folders of its module search path (never its
+    # whole prefix, which is /usr for Debian's Python).
     allowed += [os.path.realpath(path) for path in sys.path if path and os.path.isdir(path)]
     script = os.path.realpath(args.script)
 
