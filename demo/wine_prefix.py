@@ -61,6 +61,22 @@ LAUNCHER_NOT_STARTED = 121
 LAUNCHER_NO_REPORT = 122
 
 
+def prefix_processes(prefix):
+    """The processes started with WINEPREFIX set to the folder `prefix`: its server and its
+    Wine processes, with any child that has not yet connected to the server."""
+    wanted = f"WINEPREFIX={prefix}".encode()
+    found = []
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit() or int(entry.name) == os.getpid():
+            continue
+        try:
+            if wanted in (entry / "environ").read_bytes().split(b"\0"):
+                found.append(int(entry.name))
+        except OSError:
+            continue  # gone, a zombie, or not ours
+    return found
+
+
 def wine_command(*argv):
     """`argv`, a Wine command (wine, wineboot, wineserver, or a program that starts them), as
     it must be started: with address-space randomisation off for Wine's loader."""
@@ -219,19 +235,8 @@ class WinePrefix:
                                 + wine_errors_text(output.read()))
 
     def processes(self):
-        """The processes started in this prefix (WINEPREFIX set to it): its server and its
-        Wine processes, with any child that has not yet connected to the server."""
-        wanted = f"WINEPREFIX={self.prefix}".encode()
-        found = []
-        for entry in Path("/proc").iterdir():
-            if not entry.name.isdigit() or int(entry.name) == os.getpid():
-                continue
-            try:
-                if wanted in (entry / "environ").read_bytes().split(b"\0"):
-                    found.append(int(entry.name))
-            except OSError:
-                continue  # gone, a zombie, or not ours
-        return found
+        """The processes started in this prefix: see `prefix_processes`."""
+        return prefix_processes(self.prefix)
 
     def set_drives(self, registry_text):
         """Imports `registry_text` (drive kinds under HKLM\\Software\\Wine\\Drives) and restarts

@@ -5,7 +5,6 @@ and no Wine process behind.
     wine_module_test.py --exe CHECKER --launcher LAUNCHER [unittest option]...
 """
 
-import argparse
 import os
 import signal
 import subprocess
@@ -19,26 +18,11 @@ HERE = Path(__file__).resolve().parent
 DEMO = HERE.parents[1] / "demo"
 sys.path.insert(0, str(DEMO))  # the Wine prefix module
 import harness  # noqa: E402
-from wine_prefix import CHECKER_WINDOWS_PATH, StartFailure, WineError, WinePrefix  # noqa: E402
+from wine_prefix import CHECKER_WINDOWS_PATH, StartFailure, WineError, WinePrefix, prefix_processes  # noqa: E402
 
 ARGS = None
 CMD = r"C:\windows\system32\cmd.exe"
 REAL = "the launcher built with the program"
-
-
-def prefix_processes(prefix):
-    """The processes started with WINEPREFIX set to `prefix`: its server and every Wine process in it."""
-    wanted = b"WINEPREFIX=" + str(prefix).encode()
-    found = []
-    for entry in Path("/proc").iterdir():
-        if not entry.name.isdigit() or int(entry.name) == os.getpid():
-            continue
-        try:
-            if wanted in (entry / "environ").read_bytes().split(b"\0"):
-                found.append(int(entry.name))
-        except OSError:
-            continue  # gone already, or a zombie
-    return found
 
 
 def wait_until(condition, timeout):
@@ -209,14 +193,5 @@ with Told(root=sys.argv[2]):
                 self.assertFalse(root.exists())
 
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True, type=Path)
-    parser.add_argument("--launcher", required=True, type=Path)
-    ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    harness.main_with_programs(sys.modules[__name__])
