@@ -1,6 +1,10 @@
-"""What every end-to-end case shares: the one Wine prefix of the run and the cases' base classes."""
+"""What every end-to-end case shares: the one Wine prefix of the run and the cases' base classes,
+and the start of a test script that runs alone with the programs it is given."""
 
+import argparse
+import sys
 import unittest
+from pathlib import Path
 
 from console import EXIT_LINE, TmuxConsole
 from screens import CLEAR
@@ -64,3 +68,14 @@ class ConsoleCase(CheckerCase):
         self.assertNotIn("\ufffd", screen)
 
 
+def main_with_programs(module):
+    """Runs the cases of `module`, a test script run alone as
+
+        script.py --exe CHECKER --launcher LAUNCHER [unittest option]...
+
+    with the two paths in `module.ARGS` (`exe`, `launcher`); the other arguments go to unittest."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True, type=Path)
+    parser.add_argument("--launcher", required=True, type=Path)
+    module.ARGS, rest = parser.parse_known_args()
+    unittest.main(module=module, argv=[sys.argv[0], *rest], verbosity=2)
