@@ -6,7 +6,7 @@ import shutil
 import struct
 
 from harness import CheckerCase, Run
-from screens import GENERAL_RULES, MINECRAFT_RULES, details, list_screen, report_screen
+from screens import GENERAL_RULES, MINECRAFT_RULES, details, list_screen
 from wine_prefix import write_file_tree
 
 
@@ -123,11 +123,7 @@ class XboxMachine(CheckerCase):
             ("Starfield", details("Xbox"), GENERAL_RULES, False),
             ("\u014ckami HD", details("Xbox"), GENERAL_RULES, False),
         ]
-        for name, detail_text, rules, on_file in cases:
-            with self.subTest(name=name):
-                number = str(XBOX_LIST.index(name) + 1)
-                self.assertEqual(self.run_checker("--game", number),
-                                 report_screen(name, detail_text, rules, on_file=on_file))
+        self.assert_reports(XBOX_LIST, cases)
 
 
 # A drive that Wine is told is a CD-ROM, and one it is told is a network share, each with a

@@ -7,7 +7,7 @@ import unittest
 from pathlib import Path
 
 from console import EXIT_LINE, TmuxConsole
-from screens import CLEAR
+from screens import CLEAR, report_screen
 from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV
 
 
@@ -39,6 +39,15 @@ class CheckerCase(unittest.TestCase):
         for line in text.split("\n"):
             self.assertTrue(line == "" or line.startswith("  ") or line.startswith(CLEAR), repr(line))
         return text
+
+    def assert_reports(self, listed, cases):
+        """The report of each game of `cases`, (name, details line, rules, whether the rules are
+        the game's own), picked by its number in the list `listed`."""
+        for name, detail_text, rules, on_file in cases:
+            with self.subTest(name=name):
+                number = str(listed.index(name) + 1)
+                self.assertEqual(self.run_checker("--game", number),
+                                 report_screen(name, detail_text, rules, on_file=on_file))
 
 
 class ConsoleCase(CheckerCase):
