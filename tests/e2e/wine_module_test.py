@@ -1,6 +1,7 @@
-"""The Wine prefix module, as every run under Wine uses it: a program that Wine could not start
-is told apart from a program that failed, and a boot that fails or is stopped leaves no folder
-and no Wine process behind.
+"""The Wine prefix module, as every run under Wine uses it: the launcher hands a program the
+environment its command line asks for, a program that Wine could not start is told apart from a
+program that failed, and a boot that fails or is stopped leaves no folder and no Wine process
+behind.
 
     wine_module_test.py --exe CHECKER --launcher LAUNCHER [unittest option]...
 """
@@ -18,7 +19,8 @@ HERE = Path(__file__).resolve().parent
 DEMO = HERE.parents[1] / "demo"
 sys.path.insert(0, str(DEMO))  # the Wine prefix module
 import harness  # noqa: E402
-from wine_prefix import CHECKER_WINDOWS_PATH, StartFailure, WineError, WinePrefix, prefix_processes  # noqa: E402
+from wine_prefix import (CHECKER_WINDOWS_PATH, LAUNCHER_USAGE, StartFailure, WineError, WinePrefix,  # noqa: E402
+                         prefix_processes, wine_command)
 
 ARGS = None
 CMD = r"C:\windows\system32\cmd.exe"
@@ -67,6 +69,28 @@ class StartReports(unittest.TestCase):
             with self.subTest(program=program, args=args):
                 got, _, err = self.prefix.run_launched(program, args)
                 self.assertEqual(got, status, err)
+
+    def test_the_program_gets_the_environment_its_command_line_asks_for(self):
+        # Set in order: a later spelling of a name in another case is the same variable, and a
+        # variable set and then removed is gone.
+        settings = {"DUSKMERE_SPACED": "one  two", "duskmere_twice": "first", "DUSKMERE_TWICE": "second",
+                    "DUSKMERE_GONE": "set", "DUSKMERE_GONE_TOO": "set"}
+        status, out, err = self.prefix.run_launched(CMD, ("/c", "set DUSKMERE_"), env=settings,
+                                                    unset=("DUSKMERE_GONE", "duskmere_gone_too"))
+        self.assertEqual(status, 0, err)
+        self.assertEqual(sorted(line.lower() for line in out.decode().splitlines()),
+                         ["duskmere_spaced=one  two", "duskmere_twice=second"])
+
+    def test_a_command_line_without_a_program(self):
+        for tail in ([], ["DUSKMERE_SET=1"], ["DUSKMERE_SET=1", "--"]):
+            with self.subTest(tail=tail):
+                report, windows_report = self.prefix.start_report()
+                result = subprocess.run(wine_command("wine", ARGS.launcher, "--report", windows_report, *tail),
+                                        env=self.prefix.env, stdin=subprocess.DEVNULL, capture_output=True,
+                                        timeout=120)
+                self.assertEqual(result.returncode, LAUNCHER_USAGE, result.stderr)
+                self.assertEqual(report.read_text(), "not started: no program named after --\n")
+                report.unlink()
 
     def test_runs_that_wine_could_not_start_raise_start_failure(self):
         reports = self.prefix.drive_c / "launcher-reports"
