@@ -570,23 +570,14 @@ def install(prefix, machine):
     for letter in "def":
         target = prefix.root / f"drive_{letter}"
         target.mkdir(exist_ok=True)
-        link = prefix.prefix / "dosdevices" / f"{letter}:"
-        if link.is_symlink() or link.exists():
-            link.unlink()
-        link.symlink_to(target)
+        prefix.link_drive(letter, target)
     write_files(prefix, machine.files)
     prefix.import_registry(machine.reg_text(), reset=False)
 
 
 def write_files(prefix, files):
     """Writes `files` (Windows path -> bytes, None for a folder) into the booted `prefix`."""
-    for windows_path, content in files.items():
-        path = host_path(prefix, windows_path)
-        if content is None:
-            path.mkdir(parents=True, exist_ok=True)
-        else:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(content)
+    wine_prefix.write_file_tree({host_path(prefix, path): content for path, content in files.items()})
 
 
 def registry_place(reg_path):

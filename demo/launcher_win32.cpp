@@ -17,17 +17,11 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include <cwchar>
-#include <map>
 #include <string>
 
-#include "quoted_argument.hpp"
+#include "child_command.hpp"
 
 namespace {
-
-struct NoCase {
-    bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
-};
 
 constexpr int usage_status = 120;
 constexpr int not_started_status = 121;
@@ -75,17 +69,6 @@ void write_error(const std::wstring& text) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    std::map<std::wstring, std::wstring, NoCase> environment;
-    if (wchar_t* block = GetEnvironmentStringsW()) {
-        for (wchar_t* entry = block; *entry != L'\0'; entry += wcslen(entry) + 1) {
-            std::wstring text = entry;
-            std::size_t equals = text.find(L'=', 1);
-            if (equals == std::wstring::npos) continue;
-            environment[text.substr(0, equals)] = text.substr(equals + 1);
-        }
-        FreeEnvironmentStringsW(block);
-    }
-
     int i = 1;
     std::wstring report_path;
     if (i + 1 < argc && std::wstring(argv[i]) == L"--report") {
@@ -99,32 +82,11 @@ int wmain(int argc, wchar_t** argv) {
         return no_report_status;
     }
 
-    for (; i < argc && std::wstring(argv[i]) != L"--"; ++i) {
-        std::wstring item = argv[i];
-        if (item.size() > 1 && item[0] == L'-') {
-            environment.erase(item.substr(1));
-        } else if (std::size_t equals = item.find(L'='); equals != std::wstring::npos && equals > 0) {
-            environment[item.substr(0, equals)] = item.substr(equals + 1);
-        }
-    }
-    if (i + 1 >= argc) {
+    std::optional<ChildCommand> command = read_child_command(argc, argv, i);
+    if (!command) {
         report.tell("not started: no program named after --");
         return usage_status;
     }
-
-    std::wstring command_line;
-    for (int k = i + 1; k < argc; ++k) {
-        if (!command_line.empty()) command_line += L' ';
-        command_line += quoted(argv[k]);
-    }
-    std::wstring block;
-    for (const auto& [name, value] : environment) {
-        block += name;
-        block += L'=';
-        block += value;
-        block += L'\0';
-    }
-    block += L'\0';
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -133,10 +95,10 @@ int wmain(int argc, wchar_t** argv) {
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(argv[i + 1], command_line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                        block.data(), nullptr, &startup, &process)) {
+    if (!CreateProcessW(command->program.c_str(), command->command_line.data(), nullptr, nullptr, TRUE,
+                        CREATE_UNICODE_ENVIRONMENT, command->environment.data(), nullptr, &startup, &process)) {
         DWORD error = GetLastError();
-        write_error(L"launcher: could not start " + std::wstring(argv[i + 1]) + L": CreateProcessW failed with error " +
+        write_error(L"launcher: could not start " + command->program + L": CreateProcessW failed with error " +
                     std::to_wstring(error) + L"\n");
         report.tell("not started: CreateProcessW failed with error " + std::to_string(error));
         return not_started_status;

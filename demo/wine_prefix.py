@@ -43,6 +43,9 @@ READ_KEYS = [
 
 CHECKER_WINDOWS_PATH = r"C:\checker\duskmere-game-checker.exe"
 
+# Where Wine is told the kind of a drive ("cdrom", "floppy", "network" and the like).
+WINE_DRIVES_KEY = r"HKEY_LOCAL_MACHINE\Software\Wine\Drives"
+
 # Where the machines (fixtures and the demo alike) keep the folders that Windows normally
 # gives a program; the launcher hands them to the checker.
 MACHINE_ENV = {"APPDATA": r"D:\Users\player\AppData\Roaming", "ProgramData": r"D:\ProgramData"}
@@ -59,6 +62,34 @@ WINEDEBUG = "-all,err+virtual,err+module"
 LAUNCHER_USAGE = 120
 LAUNCHER_NOT_STARTED = 121
 LAUNCHER_NO_REPORT = 122
+
+
+def prefix_processes(prefix):
+    """The processes started with WINEPREFIX set to the folder `prefix`: its server and its
+    Wine processes, with any child that has not yet connected to the server."""
+    wanted = f"WINEPREFIX={prefix}".encode()
+    found = []
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit() or int(entry.name) == os.getpid():
+            continue
+        try:
+            if wanted in (entry / "environ").read_bytes().split(b"\0"):
+                found.append(int(entry.name))
+        except OSError:
+            continue  # gone, a zombie, or not ours
+    return found
+
+
+def write_file_tree(files, root=""):
+    """Writes `files` (a Linux path -> bytes, or None for a folder), each path taken under the
+    folder `root` when one is given; a path given as bytes may be a name that is no UTF-8."""
+    for path, content in files.items():
+        target = Path(os.fsdecode(os.path.join(os.fsencode(root), os.fsencode(path))))
+        if content is None:
+            target.mkdir(parents=True, exist_ok=True)
+        else:
+            target.parent.mkdir(parents=True, exist_ok=True)
+            target.write_bytes(content)
 
 
 def wine_command(*argv):
@@ -196,10 +227,7 @@ class WinePrefix:
         # (GetLogicalDrives) once; each machine loaded later only fills its folder.
         self.machine_dir = self.root / "machine"
         self.machine_dir.mkdir(exist_ok=True)
-        link = self.prefix / "dosdevices" / "d:"
-        if link.is_symlink() or link.exists():
-            link.unlink()
-        link.symlink_to(self.machine_dir)
+        self.link_drive("d", self.machine_dir)
         self._step("starting the prefix's server", "wineserver", "-p")
         self.booted = True
         # Windows 10, as the players run.
@@ -227,19 +255,41 @@ class WinePrefix:
                                 + wine_errors_text(output.read()))
 
     def processes(self):
-        """The processes started in this prefix (WINEPREFIX set to it): its server and its
-        Wine processes, with any child that has not yet connected to the server."""
-        wanted = f"WINEPREFIX={self.prefix}".encode()
-        found = []
-        for entry in Path("/proc").iterdir():
-            if not entry.name.isdigit() or int(entry.name) == os.getpid():
-                continue
-            try:
-                if wanted in (entry / "environ").read_bytes().split(b"\0"):
-                    found.append(int(entry.name))
-            except OSError:
-                continue  # gone, a zombie, or not ours
-        return found
+        """The processes started in this prefix: see `prefix_processes`."""
+        return prefix_processes(self.prefix)
+
+    def link_drive(self, letter, folder):
+        """Makes the Linux folder `folder` the prefix's drive `letter` (lower case)."""
+        link = self.prefix / "dosdevices" / f"{letter}:"
+        if link.is_symlink() or link.exists():
+            link.unlink()
+        link.symlink_to(folder)
+
+    def other_drive_folder(self, letter):
+        """The Linux folder that `add_drives` makes drive `letter` (lower case)."""
+        return self.root / f"drive-{letter}"
+
+    def add_drives(self, drives):
+        """Adds a drive for each letter of `drives` (lower case -> (kind, files)): a fresh folder
+        holding `files` (as `write_file_tree` takes them), of the kind Wine is told (such as
+        "cdrom", "floppy" or "network"), and restarts the server to make them known."""
+        for letter, (_, files) in drives.items():
+            folder = self.other_drive_folder(letter)
+            shutil.rmtree(folder, ignore_errors=True)
+            folder.mkdir(parents=True)
+            write_file_tree(files, folder)
+            self.link_drive(letter, folder)
+        self.set_drives(f"[{WINE_DRIVES_KEY}]\n" + "".join(f'"{letter}:"="{kind}"\n'
+                                                           for letter, (kind, _) in drives.items()))
+
+    def remove_drives(self, letters):
+        """Takes away the drives that `add_drives` added for `letters`, with their folders."""
+        for letter in letters:
+            link = self.prefix / "dosdevices" / f"{letter}:"
+            if link.is_symlink():
+                link.unlink()
+            shutil.rmtree(self.other_drive_folder(letter), ignore_errors=True)
+        self.set_drives(f"[{WINE_DRIVES_KEY}]\n" + "".join(f'"{letter}:"=-\n' for letter in letters))
 
     def set_drives(self, registry_text):
         """Imports `registry_text` (drive kinds under HKLM\\Software\\Wine\\Drives) and restarts
@@ -298,17 +348,8 @@ class WinePrefix:
         self.machine_dir = self.root / "machine"
         shutil.rmtree(self.machine_dir, ignore_errors=True)
         self.machine_dir.mkdir()
-        for relative, content in (files or {}).items():
-            target = self.machine_dir / relative
-            if content is None:
-                target.mkdir(parents=True, exist_ok=True)
-            else:
-                target.parent.mkdir(parents=True, exist_ok=True)
-                target.write_bytes(content)
-        link = self.prefix / "dosdevices" / "d:"
-        if link.is_symlink() or link.exists():
-            link.unlink()
-        link.symlink_to(self.machine_dir)
+        write_file_tree(files or {}, self.machine_dir)
+        self.link_drive("d", self.machine_dir)
         self.import_registry(registry)
 
     def load_machine_folder(self, folder):

@@ -74,7 +74,9 @@ class Sandbox:
         return result, self.log.read_text().splitlines()
 
 
-class TestCommandVerdict(unittest.TestCase):
+class SandboxCase(unittest.TestCase):
+    """Cases whose sandboxes live in one temporary folder of the class, removed after them."""
+
     @classmethod
     def setUpClass(cls):
         cls.temp = tempfile.mkdtemp(prefix="duskmere-scripts-")
@@ -83,6 +85,8 @@ class TestCommandVerdict(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.temp, ignore_errors=True)
 
+
+class TestCommandVerdict(SandboxCase):
     def test_every_stage_runs_and_the_last_line_is_the_verdict(self):
         for failing, verdict, calls in [
             ("no call fails", "6 passed, 0 failed", ALL_CALLS),
@@ -110,15 +114,7 @@ class TestCommandVerdict(unittest.TestCase):
                 self.assertEqual(len(table), 6)
 
 
-class HelpOfEveryScript(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.temp = tempfile.mkdtemp(prefix="duskmere-scripts-")
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.temp, ignore_errors=True)
-
+class HelpOfEveryScript(SandboxCase):
     def test_help_prints_the_scripts_own_usage_and_does_nothing_else(self):
         self.assertEqual(sorted(path.name for path in (ARGS.source / "scripts").iterdir()
                                 if os.access(path, os.X_OK)), SCRIPTS)

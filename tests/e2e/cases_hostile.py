@@ -72,23 +72,21 @@ class HostileMachine(HostileCase):
                 with self.subTest(case.name):
                     self.assert_survives(case)
 
-    def test_settings_file_as_a_folder_nested_deep_or_huge(self):
-        for kind, case in hostile.settings_cases(SIZE):
+    def assert_each_survives(self, use, usual, cases):
+        """Each (kind, case) of `cases`, run with `use(prefix, kind)` in place and `usual` put back after it."""
+        for kind, case in cases:
             with self.subTest(case.name):
-                self.machine.use_settings(Run.prefix, kind)
+                use(Run.prefix, kind)
                 try:
                     self.assert_survives(case)
                 finally:
-                    self.machine.use_settings(Run.prefix, "hostile")
+                    use(Run.prefix, usual)
+
+    def test_settings_file_as_a_folder_nested_deep_or_huge(self):
+        self.assert_each_survives(self.machine.use_settings, "hostile", hostile.settings_cases(SIZE))
 
     def test_steam_path_of_the_wrong_type_or_very_long(self):
-        for kind, case in hostile.steam_path_cases(SIZE):
-            with self.subTest(case.name):
-                self.machine.use_steam_path(Run.prefix, kind)
-                try:
-                    self.assert_survives(case)
-                finally:
-                    self.machine.use_steam_path(Run.prefix, "string")
+        self.assert_each_survives(self.machine.use_steam_path, "string", hostile.steam_path_cases(SIZE))
 
 
 class HostileFolders(HostileCase):

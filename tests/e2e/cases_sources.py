@@ -216,11 +216,7 @@ class AllSourcesMachine(CheckerCase):
             ("Tom Clancy's Rainbow Six Siege", details("Ubisoft Connect", "BattlEye"), GENERAL_RULES, True),
             ("The Witcher 3: Wild Hunt", details("GOG"), GENERAL_RULES, False),
         ]
-        for name, detail_text, rules, on_file in cases:
-            with self.subTest(name=name):
-                number = str(ALL_SOURCES_LIST.index(name) + 1)
-                self.assertEqual(self.run_checker("--game", number),
-                                 report_screen(name, detail_text, rules, on_file=on_file))
+        self.assert_reports(ALL_SOURCES_LIST, cases)
 
 
 # Every label a source can give.

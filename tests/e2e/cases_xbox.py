@@ -6,7 +6,8 @@ import shutil
 import struct
 
 from harness import CheckerCase, Run
-from screens import GENERAL_RULES, MINECRAFT_RULES, details, list_screen, report_screen
+from screens import GENERAL_RULES, MINECRAFT_RULES, details, list_screen
+from wine_prefix import write_file_tree
 
 
 def gaming_root(*names):
@@ -89,13 +90,6 @@ XBOX_LIST = ["Forza Horizon 5", "Grounded", "Halo Infinite", "Minecraft for Wind
              "\u014ckami HD"]
 
 
-def put_files(root, files):
-    for relative, content in files.items():
-        target = root / relative
-        target.parent.mkdir(parents=True, exist_ok=True)
-        target.write_bytes(content)
-
-
 def remove_from_drive_c(files):
     """Removes what `files` put on drive C: (the top folder of each path), so that no other case sees it."""
     for top in {relative.split("/")[0] for relative in files}:
@@ -113,7 +107,7 @@ class XboxMachine(CheckerCase):
     def setUpClass(cls):
         super().setUpClass()
         cls.addClassCleanup(remove_from_drive_c, DRIVE_C_FILES)
-        put_files(Run.prefix.drive_c, DRIVE_C_FILES)
+        write_file_tree(DRIVE_C_FILES, Run.prefix.drive_c)
 
     def test_list(self):
         self.assertEqual(self.run_checker("--list"), list_screen(XBOX_LIST))
@@ -129,17 +123,12 @@ class XboxMachine(CheckerCase):
             ("Starfield", details("Xbox"), GENERAL_RULES, False),
             ("\u014ckami HD", details("Xbox"), GENERAL_RULES, False),
         ]
-        for name, detail_text, rules, on_file in cases:
-            with self.subTest(name=name):
-                number = str(XBOX_LIST.index(name) + 1)
-                self.assertEqual(self.run_checker("--game", number),
-                                 report_screen(name, detail_text, rules, on_file=on_file))
+        self.assert_reports(XBOX_LIST, cases)
 
 
 # A drive that Wine is told is a CD-ROM, and one it is told is a network share, each with a
 # library folder of its own: they are never read.
 OTHER_DRIVES = {"e": "cdrom", "n": "network"}
-WINE_DRIVES_KEY = "HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives"
 
 
 class DrivesThatAreNotFixed(CheckerCase):
@@ -149,29 +138,11 @@ class DrivesThatAreNotFixed(CheckerCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        prefix = Run.prefix
-        cls.addClassCleanup(cls.remove_drives)
-        for letter, kind in OTHER_DRIVES.items():
-            folder = prefix.root / f"drive-{letter}"
-            put_files(folder, {".GamingRoot": gaming_root("XboxGames"),
-                               "XboxGames/Other/Content/MicrosoftGame.config": game_config(f"Drive {letter} Game")})
-            link = prefix.prefix / "dosdevices" / f"{letter}:"
-            if link.is_symlink() or link.exists():
-                link.unlink()
-            link.symlink_to(folder)
-        values = "".join(f'"{letter}:"="{kind}"\n' for letter, kind in OTHER_DRIVES.items())
-        Run.prefix.set_drives(f"[{WINE_DRIVES_KEY}]\n{values}")
-
-    @classmethod
-    def remove_drives(cls):
-        prefix = Run.prefix
-        for letter in OTHER_DRIVES:
-            link = prefix.prefix / "dosdevices" / f"{letter}:"
-            if link.is_symlink():
-                link.unlink()
-            shutil.rmtree(prefix.root / f"drive-{letter}", ignore_errors=True)
-        values = "".join(f'"{letter}:"=-\n' for letter in OTHER_DRIVES)
-        Run.prefix.set_drives(f"[{WINE_DRIVES_KEY}]\n{values}")
+        cls.addClassCleanup(Run.prefix.remove_drives, OTHER_DRIVES)
+        Run.prefix.add_drives({letter: (kind, {".GamingRoot": gaming_root("XboxGames"),
+                                               "XboxGames/Other/Content/MicrosoftGame.config":
+                                                   game_config(f"Drive {letter} Game")})
+                               for letter, kind in OTHER_DRIVES.items()})
 
     def test_only_the_fixed_drive_is_read(self):
         self.assertEqual(self.run_checker("--list"), list_screen(["Pentiment"]))

@@ -18,21 +18,15 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cwchar>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "quoted_argument.hpp"
+#include "child_command.hpp"
 
 namespace {
 
 constexpr UINT PROBE_CODE_PAGE = 437;
 constexpr wchar_t PROBE_TITLE[] = L"Console Probe Start";
-
-struct NoCase {
-    bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
-};
 
 struct ConsoleState {
     UINT code_page = 0;
@@ -82,32 +76,8 @@ int wmain(int argc, wchar_t** argv) {
         ctrl_c_when = argv[i + 1];
         i += 2;
     }
-    std::map<std::wstring, std::wstring, NoCase> environment;
-    if (wchar_t* block = GetEnvironmentStringsW()) {
-        for (wchar_t* entry = block; *entry != L'\0'; entry += wcslen(entry) + 1) {
-            std::wstring text = entry;
-            std::size_t equals = text.find(L'=', 1);
-            if (equals != std::wstring::npos) environment[text.substr(0, equals)] = text.substr(equals + 1);
-        }
-        FreeEnvironmentStringsW(block);
-    }
-    for (; i < argc && std::wstring(argv[i]) != L"--"; ++i) {
-        std::wstring item = argv[i];
-        if (item.size() > 1 && item[0] == L'-') {
-            environment.erase(item.substr(1));
-        } else if (std::size_t equals = item.find(L'='); equals != std::wstring::npos && equals > 0) {
-            environment[item.substr(0, equals)] = item.substr(equals + 1);
-        }
-    }
-    if (i + 1 >= argc) return 120;
-    std::wstring command_line;
-    for (int k = i + 1; k < argc; ++k) {
-        if (!command_line.empty()) command_line += L' ';
-        command_line += quoted(argv[k]);
-    }
-    std::wstring block;
-    for (const auto& [name, value] : environment) block += name + L'=' + value + L'\0';
-    block += L'\0';
+    std::optional<ChildCommand> command = read_child_command(argc, argv, i);
+    if (!command) return 120;
 
     // A state of the probe's own: another code page, no virtual-terminal processing, a title.
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -122,8 +92,8 @@ int wmain(int argc, wchar_t** argv) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(argv[i + 1], command_line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                        block.data(), nullptr, &startup, &process)) {
+    if (!CreateProcessW(command->program.c_str(), command->command_line.data(), nullptr, nullptr, TRUE,
+                        CREATE_UNICODE_ENVIRONMENT, command->environment.data(), nullptr, &startup, &process)) {
         return 121;
     }
     if (!ctrl_c_when.empty()) {

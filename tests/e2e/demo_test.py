@@ -5,14 +5,17 @@ told as such.
     demo_test.py --exe CHECKER --launcher LAUNCHER [unittest option]...
 """
 
-import argparse
 import shlex
 import subprocess
 import sys
 import unittest
 from pathlib import Path
 
-RUN = Path(__file__).resolve().parents[2] / "demo" / "run.py"
+DEMO = Path(__file__).resolve().parents[2] / "demo"
+sys.path.insert(0, str(DEMO))  # the Wine prefix module, which the harness uses
+import harness  # noqa: E402
+
+RUN = DEMO / "run.py"
 ARGS = None
 # Games of the demo machine (demo/registry.reg and demo/files), from three of its sources.
 DEMO_GAMES = ["Counter-Strike 2", "Rust", "VALORANT"]
@@ -53,14 +56,5 @@ class Demo(unittest.TestCase):
         self.assertIn("before the launcher ran", err)
 
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True, type=Path)
-    parser.add_argument("--launcher", required=True, type=Path)
-    ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    harness.main_with_programs(sys.modules[__name__])

@@ -1,9 +1,13 @@
-"""What every end-to-end case shares: the one Wine prefix of the run and the cases' base classes."""
+"""What every end-to-end case shares: the one Wine prefix of the run and the cases' base classes,
+and the start of a test script that runs alone with the programs it is given."""
 
+import argparse
+import sys
 import unittest
+from pathlib import Path
 
 from console import EXIT_LINE, TmuxConsole
-from screens import CLEAR
+from screens import CLEAR, report_screen
 from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV
 
 
@@ -36,6 +40,15 @@ class CheckerCase(unittest.TestCase):
             self.assertTrue(line == "" or line.startswith("  ") or line.startswith(CLEAR), repr(line))
         return text
 
+    def assert_reports(self, listed, cases):
+        """The report of each game of `cases`, (name, details line, rules, whether the rules are
+        the game's own), picked by its number in the list `listed`."""
+        for name, detail_text, rules, on_file in cases:
+            with self.subTest(name=name):
+                number = str(listed.index(name) + 1)
+                self.assertEqual(self.run_checker("--game", number),
+                                 report_screen(name, detail_text, rules, on_file=on_file))
+
 
 class ConsoleCase(CheckerCase):
     """The loop in a real console: what the player sees, typed keys, the exit status."""
@@ -64,3 +77,14 @@ class ConsoleCase(CheckerCase):
         self.assertNotIn("\ufffd", screen)
 
 
+def main_with_programs(module):
+    """Runs the cases of `module`, a test script run alone as
+
+        script.py --exe CHECKER --launcher LAUNCHER [unittest option]...
+
+    with the two paths in `module.ARGS` (`exe`, `launcher`); the other arguments go to unittest."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True, type=Path)
+    parser.add_argument("--launcher", required=True, type=Path)
+    module.ARGS, rest = parser.parse_known_args()
+    unittest.main(module=module, argv=[sys.argv[0], *rest], verbosity=2)

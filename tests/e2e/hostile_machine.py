@@ -46,7 +46,7 @@ from screens import (BANNER, BOLD, CLEAR, GENERAL_RULES, GREY, RESET, RULES_ONLY
 from wine_prefix import (CHECKER_WINDOWS_PATH, GOG_KEY, READ_KEYS, STEAM_KEY, UBISOFT_KEY, UNINSTALL_32,  # noqa: E402
                          UNINSTALL_64, WinePrefix, reg_dword, reg_file_bytes, reg_hex, reg_key, reg_string)
 from wine_prefix import UNINSTALL_USER as UNINSTALL_USER_KEY  # noqa: E402
-from wine_prefix import wine_command  # noqa: E402
+from wine_prefix import wine_command, write_file_tree  # noqa: E402
 
 MIB = 1 << 20
 
@@ -566,16 +566,6 @@ def special_registry(size):
     return "".join(parts)
 
 
-def write_files(root, files):
-    for relative, content in files.items():
-        target = Path(os.fsdecode(os.path.join(os.fsencode(root), os.fsencode(relative))))
-        if content is None:
-            target.mkdir(parents=True, exist_ok=True)
-        else:
-            target.parent.mkdir(parents=True, exist_ok=True)
-            target.write_bytes(content)
-
-
 def folder_size(root):
     count = total = 0
     for dirpath, _, names in os.walk(os.fsencode(root)):
@@ -595,7 +585,7 @@ class HostileMachine:
     def load(self, prefix, chunk=10_000):
         prefix.load_machine("", {})
         started = time.monotonic()
-        write_files(prefix.machine_dir, hostile_files(self.size))
+        write_file_tree(hostile_files(self.size), prefix.machine_dir)
         self.figures["files_seconds"] = round(time.monotonic() - started, 1)
         self.figures["files"], self.figures["file_bytes"] = folder_size(prefix.machine_dir)
         imports = []
@@ -1325,7 +1315,6 @@ ENTRIES_CONSIDERED = 10_000
 # marked game folder; and a letter that is no drive at all.
 OTHER_DRIVES = {"r": "floppy", "o": "cdrom"}
 MISSING_DRIVE = "M"
-WINE_DRIVES_KEY = "HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives"
 
 # D:\Games\Marked ships Easy Anti-Cheat: every install folder that names it in a form the checker
 # must not use, or through a drive it must not touch, would show the marker if it were looked at.
@@ -1464,39 +1453,21 @@ def write_many_files(folder, count):
         os.close(os.open(folder / f"f{number:06d}.dat", os.O_WRONLY | os.O_CREAT, 0o644))
 
 
-def other_drive_folder(prefix, letter):
-    return prefix.root / f"drive-{letter}"
-
-
 def load_folders_machine(prefix, size):
     """Loads the game folder machine, its links and its other drives; returns its games."""
     registry, files, links, other_drives, games = folders_machine(size)
     prefix.load_machine(registry, {})
-    write_files(prefix.machine_dir, files)
+    write_file_tree(files, prefix.machine_dir)
     write_many_files(prefix.machine_dir / "Games/Many Files", size.folder_files)
     for path, target in links.items():
         os.symlink(target, prefix.machine_dir / path)
-    for letter, drive_files in other_drives.items():
-        folder = other_drive_folder(prefix, letter)
-        shutil.rmtree(folder, ignore_errors=True)
-        write_files(folder, drive_files)
-        link = prefix.prefix / "dosdevices" / f"{letter}:"
-        if link.is_symlink() or link.exists():
-            link.unlink()
-        link.symlink_to(folder)
-    prefix.set_drives(f"[{WINE_DRIVES_KEY}]\n" + "".join(f'"{letter}:"="{kind}"\n'
-                                                                for letter, kind in OTHER_DRIVES.items()))
+    prefix.add_drives({letter: (kind, other_drives[letter]) for letter, kind in OTHER_DRIVES.items()})
     return games
 
 
 def unload_folders_machine(prefix):
     """Takes the other drives away again."""
-    for letter in OTHER_DRIVES:
-        link = prefix.prefix / "dosdevices" / f"{letter}:"
-        if link.is_symlink():
-            link.unlink()
-        shutil.rmtree(other_drive_folder(prefix, letter), ignore_errors=True)
-    prefix.set_drives(f"[{WINE_DRIVES_KEY}]\n" + "".join(f'"{letter}:"=-\n' for letter in OTHER_DRIVES))
+    prefix.remove_drives(OTHER_DRIVES)
 
 
 def folder_report(game):
@@ -1559,7 +1530,7 @@ def run_everything(prefix, size, say=print):
     say(f"Game folder cases ({size.folder_files} files in one folder, trees {size.folder_depth} levels deep):")
     try:
         games = load_folders_machine(prefix, size)
-        roots = [prefix.machine_dir] + [other_drive_folder(prefix, letter) for letter in OTHER_DRIVES]
+        roots = [prefix.machine_dir] + [prefix.other_drive_folder(letter) for letter in OTHER_DRIVES]
         before = file_snapshot(roots)
         folder_runs(prefix, games, size.timeout, record)
         folders_changed = differences(before, file_snapshot(roots))

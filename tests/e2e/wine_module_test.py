@@ -1,11 +1,11 @@
-"""The Wine prefix module, as every run under Wine uses it: a program that Wine could not start
-is told apart from a program that failed, and a boot that fails or is stopped leaves no folder
-and no Wine process behind.
+"""The Wine prefix module, as every run under Wine uses it: the launcher hands a program the
+environment its command line asks for, a program that Wine could not start is told apart from a
+program that failed, and a boot that fails or is stopped leaves no folder and no Wine process
+behind.
 
     wine_module_test.py --exe CHECKER --launcher LAUNCHER [unittest option]...
 """
 
-import argparse
 import os
 import signal
 import subprocess
@@ -19,26 +19,12 @@ HERE = Path(__file__).resolve().parent
 DEMO = HERE.parents[1] / "demo"
 sys.path.insert(0, str(DEMO))  # the Wine prefix module
 import harness  # noqa: E402
-from wine_prefix import CHECKER_WINDOWS_PATH, StartFailure, WineError, WinePrefix  # noqa: E402
+from wine_prefix import (CHECKER_WINDOWS_PATH, LAUNCHER_USAGE, StartFailure, WineError, WinePrefix,  # noqa: E402
+                         prefix_processes, wine_command)
 
 ARGS = None
 CMD = r"C:\windows\system32\cmd.exe"
 REAL = "the launcher built with the program"
-
-
-def prefix_processes(prefix):
-    """The processes started with WINEPREFIX set to `prefix`: its server and every Wine process in it."""
-    wanted = b"WINEPREFIX=" + str(prefix).encode()
-    found = []
-    for entry in Path("/proc").iterdir():
-        if not entry.name.isdigit() or int(entry.name) == os.getpid():
-            continue
-        try:
-            if wanted in (entry / "environ").read_bytes().split(b"\0"):
-                found.append(int(entry.name))
-        except OSError:
-            continue  # gone already, or a zombie
-    return found
 
 
 def wait_until(condition, timeout):
@@ -83,6 +69,28 @@ class StartReports(unittest.TestCase):
             with self.subTest(program=program, args=args):
                 got, _, err = self.prefix.run_launched(program, args)
                 self.assertEqual(got, status, err)
+
+    def test_the_program_gets_the_environment_its_command_line_asks_for(self):
+        # Set in order: a later spelling of a name in another case is the same variable, and a
+        # variable set and then removed is gone.
+        settings = {"DUSKMERE_SPACED": "one  two", "duskmere_twice": "first", "DUSKMERE_TWICE": "second",
+                    "DUSKMERE_GONE": "set", "DUSKMERE_GONE_TOO": "set"}
+        status, out, err = self.prefix.run_launched(CMD, ("/c", "set DUSKMERE_"), env=settings,
+                                                    unset=("DUSKMERE_GONE", "duskmere_gone_too"))
+        self.assertEqual(status, 0, err)
+        self.assertEqual(sorted(line.lower() for line in out.decode().splitlines()),
+                         ["duskmere_spaced=one  two", "duskmere_twice=second"])
+
+    def test_a_command_line_without_a_program(self):
+        for tail in ([], ["DUSKMERE_SET=1"], ["DUSKMERE_SET=1", "--"]):
+            with self.subTest(tail=tail):
+                report, windows_report = self.prefix.start_report()
+                result = subprocess.run(wine_command("wine", ARGS.launcher, "--report", windows_report, *tail),
+                                        env=self.prefix.env, stdin=subprocess.DEVNULL, capture_output=True,
+                                        timeout=120)
+                self.assertEqual(result.returncode, LAUNCHER_USAGE, result.stderr)
+                self.assertEqual(report.read_text(), "not started: no program named after --\n")
+                report.unlink()
 
     def test_runs_that_wine_could_not_start_raise_start_failure(self):
         reports = self.prefix.drive_c / "launcher-reports"
@@ -209,14 +217,5 @@ with Told(root=sys.argv[2]):
                 self.assertFalse(root.exists())
 
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True, type=Path)
-    parser.add_argument("--launcher", required=True, type=Path)
-    ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    harness.main_with_programs(sys.modules[__name__])

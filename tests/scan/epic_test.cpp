@@ -18,11 +18,7 @@ std::string manifest(const std::string& name) {
            name + R"("})";
 }
 
-std::vector<InstalledGame> scan(const FakeMachine& machine) {
-    std::vector<InstalledGame> found;
-    add_epic_games(machine.platform, found);
-    return found;
-}
+std::vector<InstalledGame> scan(const FakeMachine& machine) { return games_found_by(add_epic_games, machine); }
 
 std::vector<std::string> names_of(const std::vector<InstalledGame>& games) {
     std::vector<std::string> names;

@@ -19,11 +19,7 @@ void add_entry(FakeMachine& machine, const std::string& entry, const std::string
     if (!settings_file.empty()) machine.files.add_file(METADATA + "\\" + entry + "\\" + settings_file, "");
 }
 
-std::vector<InstalledGame> scan(const FakeMachine& machine) {
-    std::vector<InstalledGame> found;
-    add_riot_games(machine.platform, found);
-    return found;
-}
+std::vector<InstalledGame> scan(const FakeMachine& machine) { return games_found_by(add_riot_games, machine); }
 
 TEST(RiotGames, EntryRecognition) {
     struct Case {

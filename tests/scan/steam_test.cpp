@@ -215,11 +215,7 @@ void set_steam_path(FakeMachine& machine, std::string_view path) {
     machine.registry.set_string(Tree::CurrentUser, "Software\\Valve\\Steam", "SteamPath", path);
 }
 
-std::vector<InstalledGame> scan(const FakeMachine& machine) {
-    std::vector<InstalledGame> found;
-    add_steam_games(machine.platform, found);
-    return found;
-}
+std::vector<InstalledGame> scan(const FakeMachine& machine) { return games_found_by(add_steam_games, machine); }
 
 std::vector<std::string> names_of(const std::vector<InstalledGame>& games) {
     std::vector<std::string> names;

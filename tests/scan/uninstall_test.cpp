@@ -41,11 +41,7 @@ void add_program(FakeMachine& machine, Tree tree, const std::string& subkey,
     }
 }
 
-std::vector<InstalledGame> scan(const FakeMachine& machine) {
-    std::vector<InstalledGame> found;
-    add_uninstall_games(machine.platform, found);
-    return found;
-}
+std::vector<InstalledGame> scan(const FakeMachine& machine) { return games_found_by(add_uninstall_games, machine); }
 
 TEST(UninstallGames, WhichProgramsAreKeptAndTheirLabels) {
     struct Case {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "support/fake_registry.hpp"
@@ -28,3 +29,11 @@ struct FakeMachine {
     FailingOutput output;
     Platform platform{files, registry, environment, input, output};
 };
+
+// The games that one source (such as add_steam_games) adds to an empty list on `machine`.
+template <typename Game>
+std::vector<Game> games_found_by(void (*add_games)(const Platform&, std::vector<Game>&), const FakeMachine& machine) {
+    std::vector<Game> found;
+    add_games(machine.platform, found);
+    return found;
+}
