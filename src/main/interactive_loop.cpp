@@ -78,16 +78,16 @@ void run_interactive_loop(const Platform& machine, std::vector<GameEntry>& entri
         (void)out.write(CLEAR_SCREEN);
         if (view.report) {
             (void)show_entry_report(machine, entries[*view.report], settings, use_emoji);
-            std::string back = "\n  ";
-            back += GREY;
-            back += "Press Enter to go back.";
-            back += RESET;
+            // The report's prompt takes what the list's takes, and says so.
+            const std::string back =
+                "\n" + styled_line(GREY, "Press Enter for the whole list, or type a number or a name. Q to quit.") +
+                "\n  > ";
             (void)out.write(back);
         } else {
             if (view.rows.empty()) {
-                (void)show_game_list(out, entries);
+                (void)show_game_list(out, entries, ListHint::Keys);
             } else {
-                (void)show_game_list(out, entries, view.rows);
+                (void)show_game_list(out, entries, view.rows, ListHint::Keys);
             }
             if (view.message) (void)out.write(styled_line(YELLOW, *view.message));
             (void)out.write("\n  > ");

@@ -77,7 +77,8 @@ int run_mode(const Platform& machine, Output& errors, const std::vector<std::str
              std::vector<GameEntry>& entries, const std::optional<CompanionSettings>& settings, bool use_emoji) {
     // Screens report failed writes only so that they stop early; the run goes on regardless.
     if (has_argument(arguments, "--list")) {
-        (void)show_game_list(machine.output, entries);
+        // Printed once, with no prompt after it, so without the line about the keys.
+        (void)show_game_list(machine.output, entries, ListHint::None);
         return 0;
     }
     std::string_view search;

@@ -69,7 +69,7 @@ bool write_row(Output& out, std::string& row, const std::vector<GameEntry>& entr
 }
 
 // The empty line and the hints below the rows of a list that is not empty.
-bool write_hints(Output& out, const std::vector<GameEntry>& entries) {
+bool write_hints(Output& out, const std::vector<GameEntry>& entries, ListHint hint) {
     if (!out.write("\n")) return false;
     // The entries of one list are built from the same settings: all have feature settings, or none.
     if (!entries.front().active_features &&
@@ -77,7 +77,14 @@ bool write_hints(Output& out, const std::vector<GameEntry>& entries) {
             styled_line(YELLOW, "Duskmere Saturation settings not found, so it shows each game's rules only."))) {
         return false;
     }
-    return out.write(styled_line(GREY, "Type a number and press Enter to see what's okay. Q to quit."));
+    if (hint == ListHint::None) return true;
+    return out.write(styled_line(GREY, "Type a number or a name and press Enter to see what's okay. Q to quit."));
+}
+
+// The screen of a list without games: with nothing to pick, the only key left is q.
+bool write_no_games(Output& out, ListHint hint) {
+    if (!out.write("  No games found.\n") || !out.write("\n")) return false;
+    return hint == ListHint::None || out.write(styled_line(GREY, "Type q and press Enter to quit."));
 }
 
 // A search text in the form names are compared with (see `name_holds`).
@@ -99,24 +106,25 @@ bool holds(std::string_view name, const SearchKey& search) {
 
 } // namespace
 
-bool show_game_list(Output& out, const std::vector<GameEntry>& entries) {
+bool show_game_list(Output& out, const std::vector<GameEntry>& entries, ListHint hint) {
     if (!print_banner(out)) return false;
-    if (entries.empty()) return out.write("  No games found.\n") && out.write("\n");
+    if (entries.empty()) return write_no_games(out, hint);
     std::string row;
     for (std::size_t place = 0; place < entries.size(); ++place) {
         if (!write_row(out, row, entries, place)) return false;
     }
-    return write_hints(out, entries);
+    return write_hints(out, entries, hint);
 }
 
-bool show_game_list(Output& out, const std::vector<GameEntry>& entries, std::span<const std::size_t> rows) {
+bool show_game_list(Output& out, const std::vector<GameEntry>& entries, std::span<const std::size_t> rows,
+                    ListHint hint) {
     if (!print_banner(out)) return false;
-    if (entries.empty()) return out.write("  No games found.\n") && out.write("\n");
+    if (entries.empty()) return write_no_games(out, hint);
     std::string row;
     for (std::size_t place : rows) {
         if (!write_row(out, row, entries, place)) return false;
     }
-    return write_hints(out, entries);
+    return write_hints(out, entries, hint);
 }
 
 bool name_holds(std::string_view name, std::string_view search) { return holds(name, search_key(search)); }

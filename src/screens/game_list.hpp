@@ -17,14 +17,18 @@
 std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
                                        const std::optional<CompanionSettings>& settings);
 
+// What the list screen ends with: the line saying which keys work, for a screen that a prompt
+// follows, or nothing, for the list printed once.
+enum class ListHint { Keys, None };
+
 // Writes the list screen, with the hint that the settings were not found when the entries
-// have no feature settings; false at the first failed write.
-[[nodiscard]] bool show_game_list(Output& out, const std::vector<GameEntry>& entries);
+// have no feature settings, and ending as `hint` says; false at the first failed write.
+[[nodiscard]] bool show_game_list(Output& out, const std::vector<GameEntry>& entries, ListHint hint);
 
 // The same screen with only the rows at the places `rows` (from 0, ascending) of `entries`,
 // each with its number in the whole list; false at the first failed write.
-[[nodiscard]] bool show_game_list(Output& out, const std::vector<GameEntry>& entries,
-                                  std::span<const std::size_t> rows);
+[[nodiscard]] bool show_game_list(Output& out, const std::vector<GameEntry>& entries, std::span<const std::size_t> rows,
+                                  ListHint hint);
 
 // Whether the game name `name` holds the non-empty search text `search`: compared on their
 // ASCII letters and digits (`normalise_name`) when `search` has one, so that "counter strike"

@@ -77,7 +77,7 @@ class ConsoleLeftAsFound(ConsoleCase):
             "list once": (("--list",), ()),
             "report once": (("--game", "1"), ()),
             "leaving the loop": ((), (("  >", "q"),)),
-            "a report, then leaving the loop": ((), (("  >", "1"), ("Press Enter to go back.", ""), ("  >", "q"))),
+            "a report, then leaving the loop": ((), (("  >", "1"), ("Press Enter for the whole list", ""), ("  >", "q"))),
             "end of input": ((), (("  >", "C-z"),)),
         }
         for name, (args, keys) in ends.items():

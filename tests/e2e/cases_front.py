@@ -49,7 +49,7 @@ class EmptyMachine(FrontCase):
                 self.assertEqual(err, f"There is no game {shown}: no games were found.\n".encode())
 
     def test_game_without_a_number_starts_the_loop(self):
-        loop_end = CLEAR + list_screen([]) + PROMPT
+        loop_end = CLEAR + list_screen([], keys=True) + PROMPT
         for args in (["--game"], ["--game", "  "], ["--game=1"], ["--LIST"]):
             with self.subTest(args=args):
                 self.assertEqual(self.run_checker(*args, stdin=b""), loop_end)
@@ -57,10 +57,11 @@ class EmptyMachine(FrontCase):
         for args in (["--game", "abc"], ["--game", " 1"], ["--game", "+"], ["--game", "-1"],
                      ["--game", "x", "--game", "1"], ["--game", "18446744073709551616"]):
             with self.subTest(args=args):
-                self.assertEqual(self.run_checker(*args, stdin=b""), CLEAR + list_screen([]) + NO_GAMES + PROMPT)
+                self.assertEqual(self.run_checker(*args, stdin=b""),
+                                 CLEAR + list_screen([], keys=True) + NO_GAMES + PROMPT)
 
     def test_loop_messages_and_quit(self):
-        screen = CLEAR + list_screen([])
+        screen = CLEAR + list_screen([], keys=True)
         expected = (screen + PROMPT                       # first drawing
                     + screen + NO_GAMES + PROMPT          # "1" picks nothing: there are no games
                     + screen + PROMPT                     # an empty line clears the message
@@ -68,10 +69,10 @@ class EmptyMachine(FrontCase):
         self.assertEqual(self.run_checker(stdin=b"1\n\r\nquit\n  Q \n"), expected)
 
     def test_loop_ends_at_invalid_utf8(self):
-        self.assertEqual(self.run_checker(stdin=b"\xff\xfe\n2\n"), CLEAR + list_screen([]) + PROMPT)
+        self.assertEqual(self.run_checker(stdin=b"\xff\xfe\n2\n"), CLEAR + list_screen([], keys=True) + PROMPT)
 
     def test_loop_ends_at_end_of_input_without_line_feed(self):
-        screen = CLEAR + list_screen([])
+        screen = CLEAR + list_screen([], keys=True)
         self.assertEqual(self.run_checker(stdin=b"x"), screen + PROMPT + screen + NO_GAMES + PROMPT)
 
 
@@ -111,9 +112,10 @@ def named_report(name):
     return report_screen(name, details("GOG"), GENERAL_RULES, on_file=False)
 
 
-def named_list(rows=None):
-    """The list screen of NAMED_MACHINE with only the rows of the numbers `rows`, or all."""
-    shown = list_screen(NAMED_GAMES)
+def named_list(rows=None, keys=True):
+    """The list screen of NAMED_MACHINE with only the rows of the numbers `rows`, or all; as the
+    loop draws it, or without `keys` as --list prints it."""
+    shown = list_screen(NAMED_GAMES, keys=keys)
     if rows is None:
         return shown
     lines = shown.split("\n")
@@ -133,7 +135,7 @@ class GamesByName(FrontCase):
     machine = NAMED_MACHINE
 
     def test_list(self):
-        self.assertEqual(self.run_checker("--list"), named_list())
+        self.assertEqual(self.run_checker("--list"), named_list(keys=False))
 
     def test_one_match_prints_its_report_once(self):
         for search, name in (("elden", "ELDEN RING"), ("STARDEW valley", "Stardew Valley"),
@@ -194,7 +196,7 @@ class GamesByName(FrontCase):
             with self.subTest(NO_COLOR=value):
                 shown = without_colour if plain else (lambda text: text)
                 env = {"NO_COLOR": value}
-                self.assertEqual(self.run_checker("--list", env=env), shown(named_list()))
+                self.assertEqual(self.run_checker("--list", env=env), shown(named_list(keys=False)))
                 self.assertEqual(self.run_checker("--game", "1", env=env), shown(report))
                 self.assertEqual(self.run_checker(env=env, stdin=b"1\n"), shown(loop))
         plain_report = self.run_checker("--game", "1", env={"NO_COLOR": "1"})

@@ -1021,7 +1021,7 @@ def input_cases(size):
                   f"escape sequences, Unicode white space and digits, and {size.bad_picks} bad picks",
                   stdin=stdin, input_bytes=long, markers=(CLEAR.encode(), PICK, GUIDE),
                   check=check_loop(len(lines), bad, 0))]
-    # At "Press Enter to go back." a long line is a name no game holds: the list comes back
+    # At the report's prompt a long line is a name no game holds: the list comes back
     # with the pick message.
     back = b"1\n" + b"z" * long + b"\n" + b"2\n" + b"\x00" * long + b"\n" + b"q\n"
     cases.append(Case("input: long lines at the report", f"picks, each answered with a line of {long} bytes",

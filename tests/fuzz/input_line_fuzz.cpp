@@ -139,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "the pick message is shown once for each number outside the list and each name no game holds");
     FUZZ_CHECK(occurrences(machine.output.text, "Press Enter to see them all.\x1b[0m") == several,
                "the several-matches message is shown once for each name both games hold");
-    FUZZ_CHECK(occurrences(machine.output.text, "Press Enter to go back.\x1b[0m") == reports,
+    FUZZ_CHECK(occurrences(machine.output.text,
+                           "Press Enter for the whole list, or type a number or a name. Q to quit.\x1b[0m") == reports,
                "one report for each number from 1 to 2 and each name one game holds");
     return 0;
 }

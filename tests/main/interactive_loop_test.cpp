@@ -17,19 +17,22 @@ std::vector<GameEntry> three_games() {
     return build_game_list(std::move(games), std::nullopt);
 }
 
+const std::string PROMPT = "\n  > ";
+// After a report: what its prompt takes, then the list's own prompt form.
+const std::string REPORT_PROMPT =
+    "\n  " T_GREY "Press Enter for the whole list, or type a number or a name. Q to quit." T_RESET "\n\n  > ";
+
 std::string list_of(const std::vector<GameEntry>& entries) {
     StringOutput out;
-    EXPECT_TRUE(show_game_list(out, entries));
+    EXPECT_TRUE(show_game_list(out, entries, ListHint::Keys));
     return T_CLEAR + out.text;
 }
 
 std::string report_of(const GameEntry& entry) {
     StringOutput out;
     EXPECT_TRUE(show_report(out, entry, false));
-    return T_CLEAR + out.text + "\n  " T_GREY "Press Enter to go back." T_RESET;
+    return T_CLEAR + out.text + REPORT_PROMPT;
 }
-
-const std::string PROMPT = "\n  > ";
 const std::string PICK_3 = "  " T_YELLOW "Pick a number from 1 to 3." T_RESET "\n";
 
 std::string message(const std::string& text) { return "  " T_YELLOW + text + T_RESET "\n"; }
@@ -54,7 +57,7 @@ std::string five_list(std::initializer_list<int> numbers = {1, 2, 3, 4, 5}) {
     }
     return screen + "\n" +
            "  " T_YELLOW "Duskmere Saturation settings not found, so it shows each game's rules only." T_RESET "\n"
-           "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET "\n";
+           "  " T_GREY "Type a number or a name and press Enter to see what's okay. Q to quit." T_RESET "\n";
 }
 
 TEST(ReadInputLine, TrimsWhiteSpaceAndRefusesWhatIsNoText) {
@@ -193,7 +196,8 @@ TEST(InteractiveLoop, WithNoGamesEveryLineButQOrEmptyGetsTheSameMessage) {
     FakeMachine machine;
     machine.input = ScriptInput({"1\n", "0\n", "counter\n", "\xe5\x8e\x9f\n", "\n", "Q\n"});
     run_interactive_loop(machine.platform, none, std::nullopt, false);
-    const std::string list = T_CLEAR T_BANNER "  No games found.\n\n";
+    const std::string list =
+        T_CLEAR T_BANNER "  No games found.\n\n  " T_GREY "Type q and press Enter to quit." T_RESET "\n";
     const std::string no_games = message("No games to pick from. Type q and press Enter to quit.");
     EXPECT_EQ(machine.output.text, list + PROMPT + list + no_games + PROMPT + list + no_games + PROMPT + list +
                                        no_games + PROMPT + list + no_games + PROMPT + list + PROMPT);
@@ -213,14 +217,15 @@ TEST(InteractiveLoop, StartsWithTheSearchItIsGiven) {
         // Taken as a name, though it reads as a number: Counter-Strike 2 is the one that holds a 2.
         {"2", false, report_of(entries[0])},
         {"zelda", true,
-         T_CLEAR T_BANNER "  No games found.\n\n" + message("No games to pick from. Type q and press Enter to quit.")},
+         T_CLEAR T_BANNER "  No games found.\n\n  " T_GREY "Type q and press Enter to quit." T_RESET "\n" +
+             message("No games to pick from. Type q and press Enter to quit.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.search);
         FakeMachine machine;
         std::vector<GameEntry> shown = c.no_games ? std::vector<GameEntry>{} : entries;
         run_interactive_loop(machine.platform, shown, std::nullopt, false, c.search);
-        const bool report = c.first_screen.find("Press Enter to go back.") != std::string::npos;
+        const bool report = c.first_screen.ends_with(REPORT_PROMPT);
         EXPECT_EQ(machine.output.text, c.first_screen + (report ? "" : PROMPT));
         EXPECT_EQ(machine.input.reads, 1u);
     }
@@ -256,9 +261,7 @@ TEST(InteractiveLoop, FlushesBeforeEveryRead) {
     const std::string& text = machine.output.text;
     std::size_t first_prompt = text.find(PROMPT) + PROMPT.size();
     EXPECT_EQ(machine.output.flushes[0], first_prompt);
-    std::size_t back =
-        text.find("Press Enter to go back." T_RESET) + std::string("Press Enter to go back." T_RESET).size();
-    EXPECT_EQ(machine.output.flushes[1], back);
+    EXPECT_EQ(machine.output.flushes[1], text.find(REPORT_PROMPT) + REPORT_PROMPT.size());
     EXPECT_EQ(machine.output.flushes[2], text.size());
 }
 

@@ -38,7 +38,8 @@ std::string report_once(const GameEntry& entry) {
 std::string loop_start(const std::vector<GameEntry>& entries, const std::string& message = "",
                        std::vector<std::size_t> rows = {}) {
     StringOutput list;
-    EXPECT_TRUE(rows.empty() ? show_game_list(list, entries) : show_game_list(list, entries, rows));
+    EXPECT_TRUE(rows.empty() ? show_game_list(list, entries, ListHint::Keys)
+                             : show_game_list(list, entries, rows, ListHint::Keys));
     return T_CLEAR + list.text + (message.empty() ? "" : "  " T_YELLOW + message + T_RESET "\n") + PROMPT;
 }
 
@@ -63,8 +64,14 @@ void run_mode_cases(const std::vector<GameEntry>& entries, const std::vector<Mod
 
 TEST(RunMode, ChoosesTheModeFromTheArguments) {
     const std::vector<GameEntry> entries = three_games();
-    StringOutput list;
-    ASSERT_TRUE(show_game_list(list, entries));
+    // Printed once, the list has no line about the keys: no prompt follows.
+    const std::string list_once =
+        T_BANNER "  " T_GREY "  1." T_RESET " Alpha\n"
+                 "  " T_GREY "  2." T_RESET " Beta\n"
+                 "  " T_GREY "  3." T_RESET " Gamma\n"
+                 "\n"
+                 "  " T_YELLOW "Duskmere Saturation settings not found, so it shows each game's "
+                 "rules only." T_RESET "\n";
     const std::string loop = loop_start(entries);
     auto no_match = [&](const std::string& text) {
         return loop_start(entries, "No game matches \"" + text + "\". Pick a number from 1 to 3.");
@@ -75,11 +82,11 @@ TEST(RunMode, ChoosesTheModeFromTheArguments) {
 
     run_mode_cases(entries,
                    {
-                       {{"checker.exe", "--list"}, list.text},
-                       {{"checker.exe", "--game", "2", "--list"}, list.text},
-                       {{"checker.exe", "--list", "--game", "2"}, list.text},
-                       {{"checker.exe", "--list", "--game", "0"}, list.text},
-                       {{"--list"}, list.text}, // the program path is searched too
+                       {{"checker.exe", "--list"}, list_once},
+                       {{"checker.exe", "--game", "2", "--list"}, list_once},
+                       {{"checker.exe", "--list", "--game", "2"}, list_once},
+                       {{"checker.exe", "--list", "--game", "0"}, list_once},
+                       {{"--list"}, list_once}, // the program path is searched too
                        {{"checker.exe", "--game", "3"}, report_once(entries[2])},
                        {{"checker.exe", "--game", "+3"}, report_once(entries[2])},
                        {{"checker.exe", "--game", "03"}, report_once(entries[2])},
@@ -135,7 +142,8 @@ TEST(RunMode, GameByName) {
 }
 
 TEST(RunMode, GameWithNoGamesFound) {
-    const std::string empty = T_CLEAR T_BANNER "  No games found.\n\n";
+    const std::string empty =
+        T_CLEAR T_BANNER "  No games found.\n\n  " T_GREY "Type q and press Enter to quit." T_RESET "\n";
     const std::string no_games = "  " T_YELLOW "No games to pick from. Type q and press Enter to quit." T_RESET "\n";
     run_mode_cases({}, {
                            {{"checker.exe", "--game", "1"}, "", 1, "There is no game 1: no games were found.\n"},
@@ -248,11 +256,16 @@ std::string banner(const Palette& p) {
     return std::string("\n  ") + p.lilac + p.bold + "\xe2\x98\xbe  DUSKMERE GAME CHECKER" + p.reset + "\n\n";
 }
 
-// The list of one game, "Gamma", without settings.
-std::string gamma_list(const Palette& p) {
+// The list of one game, "Gamma", without settings, as --list prints it.
+std::string gamma_list_once(const Palette& p) {
     return banner(p) + "  " + p.grey + "  1." + p.reset + " Gamma\n\n  " + p.yellow +
-           "Duskmere Saturation settings not found, so it shows each game's rules only." + p.reset + "\n  " + p.grey +
-           "Type a number and press Enter to see what's okay. Q to quit." + p.reset + "\n";
+           "Duskmere Saturation settings not found, so it shows each game's rules only." + p.reset + "\n";
+}
+
+// The same list in the loop, with the line about the keys.
+std::string gamma_list(const Palette& p) {
+    return gamma_list_once(p) + "  " + p.grey +
+           "Type a number or a name and press Enter to see what's okay. Q to quit." + p.reset + "\n";
 }
 
 // The rules-only report of "Gamma", a GOG game with no rules of its own.
@@ -300,14 +313,14 @@ TEST(RunProgram, NoColorDropsColourAndBoldEverywhere) {
             std::string expected;
         };
         const Mode modes[] = {
-            {{"checker.exe", "--list"}, {}, gamma_list(p)},
+            {{"checker.exe", "--list"}, {}, gamma_list_once(p)},
             {{"checker.exe", "--game", "1"}, {}, gamma_report(p)},
             {{"checker.exe", "--game", "gam"}, {}, gamma_report(p)},
             // The loop clears the screen either way.
             {{"checker.exe"},
              {"1\n"},
              T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_report(p) + "\n  " + p.grey +
-                 "Press Enter to go back." + p.reset},
+                 "Press Enter for the whole list, or type a number or a name. Q to quit." + p.reset + "\n" + PROMPT},
             {{"checker.exe"},
              {"0\n"},
              T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_list(p) + "  " + p.yellow +
@@ -362,7 +375,7 @@ TEST(RunProgram, EmojiFromTheEnvironmentOrTheOptionAndSettingsFromAppData) {
                             c.settings_file ? std::optional<CompanionSettings>(CompanionSettings{}) : std::nullopt);
         StringOutput expected;
         if (c.list) {
-            ASSERT_TRUE(show_game_list(expected, expected_entries));
+            ASSERT_TRUE(show_game_list(expected, expected_entries, ListHint::None));
         } else {
             ASSERT_TRUE(show_report(expected, expected_entries[0], c.emoji));
         }

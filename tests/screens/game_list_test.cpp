@@ -111,33 +111,58 @@ TEST(GameList, WithoutSettingsEntriesHaveNoFeatureSettings) {
     EXPECT_FALSE(entries[0].active_features);
 }
 
+const std::string RULES_ONLY_HINT =
+    "  " T_YELLOW "Duskmere Saturation settings not found, so it shows each game's rules only." T_RESET "\n";
+const std::string KEY_HINT =
+    "  " T_GREY "Type a number or a name and press Enter to see what's okay. Q to quit." T_RESET "\n";
+
 TEST(GameListScreen, DrawsNumberedRowsAndHints) {
     std::vector<InstalledGame> games;
     games.push_back(game("Dota 2", 570));
     games.push_back(game("Bad\x1b[31mName\nHere"));
     const std::vector<GameEntry> without_settings = build_game_list(games, std::nullopt);
     const std::vector<GameEntry> with_settings_found = build_game_list(games, CompanionSettings{});
-
-    StringOutput rules_only;
-    ASSERT_TRUE(show_game_list(rules_only, without_settings));
     const std::string rows = row("  1", "Bad\xef\xbf\xbd[31mName\xef\xbf\xbdHere") + row("  2", "Dota 2");
-    EXPECT_EQ(rules_only.text,
-              T_BANNER + rows + "\n" +
-                  "  " T_YELLOW "Duskmere Saturation settings not found, so it shows each game's rules only." T_RESET
-                  "\n"
-                  "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET "\n");
 
-    StringOutput with_settings;
-    ASSERT_TRUE(show_game_list(with_settings, with_settings_found));
-    EXPECT_EQ(with_settings.text, T_BANNER + rows + "\n" +
-                                      "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET
-                                      "\n");
+    struct Case {
+        const char* what;
+        const std::vector<GameEntry>& entries;
+        ListHint hint;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"rules only, for a prompt", without_settings, ListHint::Keys,
+         T_BANNER + rows + "\n" + RULES_ONLY_HINT + KEY_HINT},
+        {"with settings, for a prompt", with_settings_found, ListHint::Keys, T_BANNER + rows + "\n" + KEY_HINT},
+        // Printed once: no prompt follows, so no line about the keys.
+        {"rules only, once", without_settings, ListHint::None, T_BANNER + rows + "\n" + RULES_ONLY_HINT},
+        {"with settings, once", with_settings_found, ListHint::None, T_BANNER + rows + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StringOutput out;
+        ASSERT_TRUE(show_game_list(out, c.entries, c.hint));
+        EXPECT_EQ(out.text, c.expected);
+    }
 }
 
-TEST(GameListScreen, EmptyListHasNoHints) {
-    StringOutput out;
-    ASSERT_TRUE(show_game_list(out, {}));
-    EXPECT_EQ(out.text, T_BANNER "  No games found.\n\n");
+TEST(GameListScreen, EmptyListSaysHowToLeaveOnlyBeforeAPrompt) {
+    StringOutput for_prompt;
+    ASSERT_TRUE(show_game_list(for_prompt, {}, ListHint::Keys));
+    EXPECT_EQ(for_prompt.text,
+              T_BANNER "  No games found.\n\n  " T_GREY "Type q and press Enter to quit." T_RESET "\n");
+    StringOutput once;
+    ASSERT_TRUE(show_game_list(once, {}, ListHint::None));
+    EXPECT_EQ(once.text, T_BANNER "  No games found.\n\n");
+    StringOutput searched;
+    ASSERT_TRUE(show_game_list(searched, {}, std::span<const std::size_t>{}, ListHint::Keys));
+    EXPECT_EQ(searched.text, for_prompt.text);
+    for (std::size_t k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        FailingOutput failing(k);
+        EXPECT_FALSE(show_game_list(failing, {}, ListHint::Keys));
+        EXPECT_EQ(failing.writes, k);
+    }
 }
 
 TEST(GameListScreen, NumbersFromOneThousandAreWrittenInFull) {
@@ -145,7 +170,7 @@ TEST(GameListScreen, NumbersFromOneThousandAreWrittenInFull) {
     for (int i = 0; i < 1000; ++i) games.push_back(game("g" + std::to_string(1000 + i)));
     std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
     StringOutput out;
-    ASSERT_TRUE(show_game_list(out, entries));
+    ASSERT_TRUE(show_game_list(out, entries, ListHint::None));
     EXPECT_NE(out.text.find(row("  9", "g1008")), std::string::npos);
     EXPECT_NE(out.text.find(row(" 10", "g1009")), std::string::npos);
     EXPECT_NE(out.text.find(row("999", "g1998")), std::string::npos);
@@ -158,18 +183,21 @@ TEST(GameListScreen, StopsAtTheFirstFailedWrite) {
     games.push_back(game("B"));
     std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
     StringOutput whole;
-    ASSERT_TRUE(show_game_list(whole, entries));
+    ASSERT_TRUE(show_game_list(whole, entries, ListHint::Keys));
     // banner (3 pieces), two rows, empty line, two hints
     for (std::size_t k = 1; k <= 8; ++k) {
         SCOPED_TRACE(k);
         FailingOutput out(k);
-        EXPECT_FALSE(show_game_list(out, entries));
+        EXPECT_FALSE(show_game_list(out, entries, ListHint::Keys));
         EXPECT_EQ(out.writes, k);
         EXPECT_EQ(whole.text.compare(0, out.text.size(), out.text), 0);
     }
     FailingOutput enough(9);
-    EXPECT_TRUE(show_game_list(enough, entries));
+    EXPECT_TRUE(show_game_list(enough, entries, ListHint::Keys));
     EXPECT_EQ(enough.text, whole.text);
+    // Printed once, the screen has one write fewer: the key hint.
+    FailingOutput once(8);
+    EXPECT_TRUE(show_game_list(once, entries, ListHint::None));
 }
 
 TEST(GameListScreen, ShowsOnlyTheRowsGivenWithTheirOwnNumbers) {
@@ -178,16 +206,13 @@ TEST(GameListScreen, ShowsOnlyTheRowsGivenWithTheirOwnNumbers) {
     const std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
     const std::size_t rows[] = {1, 3}; // Beta and Gamma
     StringOutput out;
-    ASSERT_TRUE(show_game_list(out, entries, rows));
-    EXPECT_EQ(out.text, T_BANNER + row("  2", "Beta") + row("  4", "Gamma") + "\n" +
-                            "  " T_YELLOW
-                            "Duskmere Saturation settings not found, so it shows each game's rules only." T_RESET "\n"
-                            "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET "\n");
+    ASSERT_TRUE(show_game_list(out, entries, rows, ListHint::Keys));
+    EXPECT_EQ(out.text, T_BANNER + row("  2", "Beta") + row("  4", "Gamma") + "\n" + RULES_ONLY_HINT + KEY_HINT);
 
     for (std::size_t k = 1; k <= 7; ++k) {
         SCOPED_TRACE(k);
         FailingOutput failing(k);
-        EXPECT_FALSE(show_game_list(failing, entries, rows));
+        EXPECT_FALSE(show_game_list(failing, entries, rows, ListHint::Keys));
         EXPECT_EQ(failing.writes, k);
     }
 }
