@@ -50,15 +50,28 @@ class EmptyMachine(FrontCase):
 
     def test_game_without_a_number_starts_the_loop(self):
         loop_end = CLEAR + list_screen([], keys=True) + PROMPT
-        for args in (["--game"], ["--game", "  "], ["--game=1"], ["--LIST"]):
+        for args in (["--game"], ["--game", "  "]):
             with self.subTest(args=args):
                 self.assertEqual(self.run_checker(*args, stdin=b""), loop_end)
         # Any other text after it is a name, and there are no games to find it in.
         for args in (["--game", "abc"], ["--game", " 1"], ["--game", "+"], ["--game", "-1"],
-                     ["--game", "x", "--game", "1"], ["--game", "18446744073709551616"]):
+                     ["--game", "--LIST"], ["--game", "18446744073709551616"]):
             with self.subTest(args=args):
                 self.assertEqual(self.run_checker(*args, stdin=b""),
                                  CLEAR + list_screen([], keys=True) + NO_GAMES + PROMPT)
+
+    def test_unknown_option_fails_before_anything_with_a_message_on_standard_error(self):
+        for args, shown in ((["--bogus"], "--bogus"), (["/list"], "/list"), (["--game=1"], "--game=1"),
+                            (["--list", "--LIST"], "--LIST"), (["--game", "x", "--game", "1"], "1"),
+                            (["--version", "x\x1by"], "x\ufffdy")):
+            with self.subTest(args=args):
+                status, out, err = run_raw(*args)
+                self.assertEqual((status, out), (2, ""))
+                self.assertEqual(err, f'Unknown option "{shown}". Run with --help to see the options.\n'.encode())
+        # Help still wins.
+        status, out, err = run_raw("--bogus", "-h")
+        self.assertEqual((status, err), (0, b""))
+        self.assertIn("Usage: duskmere-game-checker", out)
 
     def test_loop_messages_and_quit(self):
         screen = CLEAR + list_screen([], keys=True)

@@ -186,9 +186,10 @@ TEST(RunProgram, HelpInAnySpellingWinsAndReadsNothing) {
         EXPECT_TRUE(line.empty() || line.starts_with("  ")) << line;
         start = end + 1;
     }
-    for (const char* told : {"--list", "--game NUMBER", "--game NAME", "--emoji", "--help", "-h", "-?", "/?",
-                             "--version", "type q and press Enter to quit", "WT_SESSION", "NO_COLOR", "APPDATA",
-                             "ProgramData", "writes no file", "Exit status: 0", "1 when --game"}) {
+    for (const char* told :
+         {"--list", "--game NUMBER", "--game NAME", "--emoji", "--help", "-h", "-?", "/?", "--version",
+          "type q and press Enter to quit", "WT_SESSION", "NO_COLOR", "APPDATA", "ProgramData", "writes no file",
+          "Exit status: 0", "1 when --game", "2 for an unknown option"}) {
         EXPECT_NE(help.find(told), std::string::npos) << told;
     }
 
@@ -210,14 +211,102 @@ TEST(RunProgram, HelpInAnySpellingWinsAndReadsNothing) {
         EXPECT_EQ(machine.output.text, help);
         EXPECT_TRUE(machine.read_nothing());
     }
-    // Other spellings are no options: the run reads the machine and shows its list.
-    for (const char* argument : {"--HELP", "-help", "-H", "/h", "/?x", "--help=1", "help"}) {
-        SCOPED_TRACE(argument);
+}
+
+// An argument that is no option stops the run before anything is read: exit status 2, one line
+// on standard error, nothing on standard output. Help still wins over it; it wins over the rest.
+TEST(RunProgram, UnknownArgumentIsAnErrorBeforeAnything) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string shown; // the argument as the message shows it
+    };
+    const Case cases[] = {
+        // Other spellings of the options.
+        {{"checker.exe", "--bogus"}, "--bogus"},
+        {{"checker.exe", "/list"}, "/list"},
+        {{"checker.exe", "-list"}, "-list"},
+        {{"checker.exe", "--LIST"}, "--LIST"},
+        {{"checker.exe", "--game=3"}, "--game=3"},
+        {{"checker.exe", "--Emoji", "--game", "1"}, "--Emoji"},
+        {{"checker.exe", "--HELP"}, "--HELP"},
+        {{"checker.exe", "-help"}, "-help"},
+        {{"checker.exe", "-H"}, "-H"},
+        {{"checker.exe", "/h"}, "/h"},
+        {{"checker.exe", "/?x"}, "/?x"},
+        {{"checker.exe", "--help=1"}, "--help=1"},
+        {{"checker.exe", "help"}, "help"},
+        {{"checker.exe", ""}, ""},
+        {{"checker.exe", " --list"}, " --list"},
+        // A value without its option, and the first of several unknown ones.
+        {{"checker.exe", "3"}, "3"},
+        {{"checker.exe", "2", "--game"}, "2"},
+        {{"checker.exe", "--list", "x", "--y"}, "x"},
+        // Only the first --game takes a value: what follows a second one is judged.
+        {{"checker.exe", "--game", "a", "--game", "b"}, "b"},
+        {{"checker.exe", "--game", "1", "--game", "2"}, "2"},
+        {{"checker.exe", "--game", "--game", "x"}, "x"},
+        // This error comes before --version, --list and --game.
+        {{"checker.exe", "--version", "--bogus"}, "--bogus"},
+        {{"checker.exe", "--list", "--bogus"}, "--bogus"},
+        {{"checker.exe", "--bogus", "--game", "1"}, "--bogus"},
+        // Control characters are shown as names' are, and so is what is not UTF-8.
+        {{"checker.exe", "x\x1b[2Jy\x07"}, "x\xef\xbf\xbd[2Jy\xef\xbf\xbd"},
+        {{"checker.exe", "\xc2\x9b"
+                         "1m"},
+         "\xef\xbf\xbd"
+         "1m"}, // U+009B
+        {{"checker.exe", "caf\xc3\xa9"}, "caf\xc3\xa9"},
+        {{"checker.exe", "a\xff"
+                         "b"},
+         "a\xef\xbf\xbd"
+         "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
         OneGameMachine machine;
         StringOutput errors;
-        EXPECT_EQ(run_program(machine.platform, errors, {"checker.exe", argument, "--list"}), 0);
-        EXPECT_EQ(machine.output.text.find("Usage"), std::string::npos);
-        EXPECT_NE(machine.output.text.find("  1." T_RESET " Gamma\n"), std::string::npos);
+        EXPECT_EQ(run_program(machine.platform, errors, c.arguments), 2);
+        EXPECT_EQ(machine.output.text, "");
+        EXPECT_EQ(errors.text, "Unknown option \"" + c.shown + "\". Run with --help to see the options.\n");
+        EXPECT_TRUE(machine.read_nothing());
+    }
+
+    // Help beside an unknown argument, before or after it, is still help.
+    OneGameMachine reference;
+    StringOutput reference_errors;
+    ASSERT_EQ(run_program(reference.platform, reference_errors, {"checker.exe", "--help"}), 0);
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"checker.exe", "--bogus", "--help"}, {"checker.exe", "/?", "--LIST"}, {"checker.exe", "", "-h"}}) {
+        SCOPED_TRACE(joined(arguments));
+        OneGameMachine machine;
+        StringOutput errors;
+        EXPECT_EQ(run_program(machine.platform, errors, arguments), 0);
+        EXPECT_EQ(machine.output.text, reference.output.text);
+        EXPECT_EQ(errors.text, "");
+    }
+
+    // Whatever follows the first --game is its value, even when it reads as an option or is
+    // empty: a name to search for, or an option that still counts as one.
+    struct Valued {
+        std::vector<std::string> arguments;
+        std::string in_output;
+    };
+    const Valued valued[] = {
+        {{"checker.exe", "--game", "--bogus"}, "No game matches \"--bogus\"."},
+        {{"checker.exe", "--game", "--LIST"}, "No game matches \"--LIST\"."},
+        {{"checker.exe", "--game", "/list"}, "No game matches \"/list\"."},
+        {{"checker.exe", "--game", "", "--list"}, "  1." T_RESET " Gamma\n"},
+        {{"checker.exe", "--game", "--list"}, "  1." T_RESET " Gamma\n"},
+        {{"checker.exe", "--game", "gam", "--game"}, "  " T_BOLD "Gamma" T_RESET "\n"},
+        {{"checker.exe", "--emoji", "--game", "1", "--list"}, "  1." T_RESET " Gamma\n"},
+    };
+    for (const Valued& v : valued) {
+        SCOPED_TRACE(joined(v.arguments));
+        OneGameMachine machine;
+        StringOutput errors;
+        EXPECT_EQ(run_program(machine.platform, errors, v.arguments), 0);
+        EXPECT_NE(machine.output.text.find(v.in_output), std::string::npos) << machine.output.text;
+        EXPECT_EQ(errors.text, "");
     }
 }
 
@@ -234,9 +323,8 @@ TEST(RunProgram, VersionFromTheBuildBeforeAnything) {
     }
     OneGameMachine machine;
     StringOutput errors;
-    EXPECT_EQ(run_program(machine.platform, errors, {"checker.exe", "--Version", "--list"}), 0);
-    EXPECT_EQ(machine.output.text.find(version), std::string::npos);
-    EXPECT_NE(machine.output.text.find("  1." T_RESET " Gamma\n"), std::string::npos);
+    EXPECT_EQ(run_program(machine.platform, errors, {"checker.exe", "--Version", "--list"}), 2);
+    EXPECT_EQ(machine.output.text, "");
 }
 
 // The escapes of the screens below, or none of them: with NO_COLOR every other byte is the same.
@@ -353,7 +441,6 @@ TEST(RunProgram, EmojiFromTheEnvironmentOrTheOptionAndSettingsFromAppData) {
     const Case cases[] = {
         {"plain console", {"checker.exe", "--game", "1"}, std::nullopt, false, false, false},
         {"--emoji", {"checker.exe", "--game", "1", "--emoji"}, std::nullopt, false, true, false},
-        {"--Emoji is no option", {"checker.exe", "--game", "1", "--Emoji"}, std::nullopt, false, false, false},
         {"WT_SESSION set but empty", {"checker.exe", "--game", "1"}, "", false, true, false},
         {"list with settings", {"checker.exe", "--list"}, std::nullopt, true, false, true},
         {"list without settings", {"checker.exe", "--list"}, std::nullopt, false, false, true},
