@@ -67,9 +67,14 @@ def wine_command(*argv):
     return [*NO_RANDOMISATION, *map(str, argv)]
 
 
-def wine_environment(prefix):
+def wine_environment(prefix, runtime):
+    """The environment of every Wine process of the prefix `prefix`. No display of any kind;
+    `runtime` (a folder of mode 0700) as XDG_RUNTIME_DIR, which Wine 10 asks for: without
+    one, every program it runs writes "error: XDG_RUNTIME_DIR is invalid or not set in the
+    environment." to standard error (its Wayland driver, through libwayland-client)."""
     env = dict(os.environ)
     env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
     env.update(
         LANG="C.UTF-8",
         LC_ALL="C.UTF-8",
@@ -77,6 +82,7 @@ def wine_environment(prefix):
         WINEDEBUG=WINEDEBUG,
         WINEDLLOVERRIDES="mscoree,mshtml=",
         WINEPREFIX=str(prefix),
+        XDG_RUNTIME_DIR=str(runtime),
     )
     return env
 
@@ -144,7 +150,9 @@ class WinePrefix:
             self.root = Path(root).resolve()
             self.root.mkdir(parents=True, exist_ok=True)
         self.prefix = self.root / "prefix"
-        self.env = wine_environment(self.prefix)
+        runtime = self.root / "runtime"
+        runtime.mkdir(mode=0o700, exist_ok=True)
+        self.env = wine_environment(self.prefix, runtime)
         self.machine_dir = None
         self.booted = False
         self.checker = checker

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Regenerates the Unicode tables from the Unicode Character Database into a folder of its
-own and fails on any difference from the committed src/text/unicode_tables.hpp/.cpp.
+"""Regenerates the Unicode tables from the committed Unicode Character Database files into a
+folder of its own and fails on any difference from the committed src/text/unicode_tables.hpp/.cpp.
 
-Usage: check_unicode_tables.py --out DIR [--data DIR] [--source DIR]
-(defaults: /usr/share/unicode, the checkout this script lies in)
+Usage: check_unicode_tables.py --out DIR [--source DIR]
+(default: the checkout this script lies in; its data/unicode holds the files)
 """
 
 import argparse
@@ -19,14 +19,11 @@ def main():
     here = pathlib.Path(__file__).resolve().parent
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True, help="folder for the regenerated tables")
-    parser.add_argument("--data", default="/usr/share/unicode", help="the Unicode Character Database files")
     parser.add_argument("--source", default=str(here.parent), help="the checkout")
     args = parser.parse_args()
     source = pathlib.Path(args.source)
     out = pathlib.Path(args.out)
-    data = pathlib.Path(args.data)
-    if not (data / "UnicodeData.txt").is_file():
-        sys.exit(f"check_unicode_tables: no UnicodeData.txt in {data} (install the unicode-data package)")
+    data = source / "data" / "unicode"
     generator = source / "tools" / "gen_unicode_tables.py"
     check_generated("check_unicode_tables", [generator, "--data", data, "--out", out], TABLE_FILES, out,
                     source / "src" / "text", data, "run tools/gen_unicode_tables.py")

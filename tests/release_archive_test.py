@@ -118,11 +118,13 @@ class ReleaseArchive(unittest.TestCase):
                        "GCC Runtime Library Exception"):
             self.assertTrue(needed in notices, needed)
 
-    def test_notices_carry_the_licence_of_the_anti_cheat_list(self):
+    def test_notices_carry_the_licences_of_the_data_the_program_is_made_from(self):
         notices = (ARGS.source / "THIRD-PARTY-NOTICES.txt").read_text(encoding="utf-8")
-        licence = (ARGS.source / "data" / "anti-cheat-list" / "LICENSE").read_text(encoding="utf-8").rstrip("\n")
-        self.assertIn("AreWeAntiCheatYet", notices)
-        self.assertIn(licence, notices)
+        for folder, name in (("anti-cheat-list", "AreWeAntiCheatYet"), ("unicode", "Unicode Character Database")):
+            with self.subTest(folder=folder):
+                licence = (ARGS.source / "data" / folder / "LICENSE").read_text(encoding="utf-8").rstrip("\n")
+                self.assertIn(name, notices)
+                self.assertIn(licence, notices)
 
     def test_checksum_file_checks(self):
         sums = (self.first / "SHA256SUMS").read_text(encoding="ascii")

@@ -3,7 +3,7 @@
 White_Space tables that src/text/lower_case.cpp reads, from the Unicode Character Database.
 
 Usage: gen_unicode_tables.py [--data DIR] [--out DIR]
-(defaults: /usr/share/unicode, the src/text folder beside this script)
+(defaults: the data/unicode folder and the src/text folder of the checkout this script lies in)
 """
 
 import argparse
@@ -138,7 +138,7 @@ def write_ranges(lines, name, ranges):
 def main():
     here = pathlib.Path(__file__).resolve().parent
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--data", default="/usr/share/unicode")
+    parser.add_argument("--data", default=str(here.parent / "data" / "unicode"))
     parser.add_argument("--out", default=str(here.parent / "src" / "text"))
     args = parser.parse_args()
     data = pathlib.Path(args.data)

@@ -52,7 +52,7 @@ public:
             } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
                 // A link is a reparse point on Windows; what it leads to gives its kind.
                 item.reparse_point = entry->d_type == DT_LNK;
-                struct stat info {};
+                struct stat info = {};
                 if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0) item.kind = kind_of_stat(info);
             }
             entries.push_back(std::move(item));
@@ -67,7 +67,7 @@ public:
             if (errno == ENOENT || errno == ENOTDIR) return {ReadStatus::Missing, {}};
             return {ReadStatus::Unreadable, {}};
         }
-        struct stat info {};
+        struct stat info = {};
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             const bool folder = S_ISDIR(info.st_mode);
             close(fd);
@@ -93,7 +93,7 @@ public:
     }
 
     PathKind kind(const std::string& path) const override {
-        struct stat info {};
+        struct stat info = {};
         if (stat(host_path(path).c_str(), &info) != 0) return PathKind::Nothing;
         return kind_of_stat(info);
     }

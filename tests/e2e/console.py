@@ -31,7 +31,8 @@ class TmuxConsole:
         if check_started:
             self.start_checks[name] = check_started
         settings = []
-        for key in ("LANG", "LC_ALL", "WINEPREFIX", "WINEARCH", "WINEDEBUG", "WINEDLLOVERRIDES"):
+        for key in ("LANG", "LC_ALL", "WINEPREFIX", "WINEARCH", "WINEDEBUG", "WINEDLLOVERRIDES",
+                    "XDG_RUNTIME_DIR"):
             settings += ["-e", f"{key}={self.env[key]}"]
         # isig off so that Ctrl+Z reaches the program; the exit status is printed afterwards.
         shell = f"stty -isig; {' '.join(shlex.quote(part) for part in command)}; echo EXIT=$?; sleep 30"
