@@ -36,5 +36,17 @@ enum class ListHint { Keys, None };
 // script finds its game.
 bool name_holds(std::string_view name, std::string_view search);
 
-// The places (from 0, in list order) of the entries whose name holds `search` (`name_holds`).
+// The short form players give `name`: its words (split at White_Space and at - : _ / . ( ) [ ]
+// , & +) each give their first ASCII letter or digit, lower-cased, or all their digits when
+// their ASCII letters and digits are all digits; a word with none gives nothing. So
+// "Counter-Strike 2" gives "cs2" and "Cyberpunk 2077" "c2077".
+std::string name_initials(std::string_view name);
+
+// Whether `search` is a short form of `name`: its ASCII letters and digits (`normalise_name`),
+// at least two of them, begin the name's initials (`name_initials`), so that "gta" finds
+// "Grand Theft Auto V".
+bool initials_match(std::string_view name, std::string_view search);
+
+// The places (from 0, in list order) of the entries whose name holds `search` (`name_holds`)
+// or begins with it by initials (`initials_match`), each once.
 std::vector<std::size_t> find_games_by_name(const std::vector<GameEntry>& entries, std::string_view search);

@@ -276,4 +276,101 @@ TEST(GameSearch, FindsThePlacesOfTheMatchingEntriesInListOrder) {
     EXPECT_EQ(find_games_by_name({}, "a"), std::vector<std::size_t>{});
 }
 
+TEST(GameSearch, InitialsOfNames) {
+    struct Case {
+        const char* name;
+        const char* initials;
+    };
+    const Case cases[] = {
+        {"Counter-Strike 2", "cs2"},
+        {"Baldur's Gate 3", "bg3"},
+        {"Call of Duty\xc2\xae: Black Ops 6", "codbo6"}, // ®
+        {"Cyberpunk 2077", "c2077"},
+        {"Grand Theft Auto V", "gtav"},
+        {"Tom Clancy's Rainbow Six\xc2\xae Siege", "tcrss"},
+        {"S.T.A.L.K.E.R. 2: Heart of Chornobyl", "stalker2hoc"},
+        {"Warhammer 40,000: Darktide", "w40000d"},
+        {"Rise of the Tomb Raider (2016)", "rottr2016"},
+        {"Tom & Jerry [Remastered]", "tjr"},
+        {"Plants vs. Zombies_GOTY+DLC/Extra", "pvzgde"},
+        // A word with letters and digits gives its first; one of digits only gives them all.
+        {"3D Pinball", "3p"},
+        {"Portal 2 V2", "p2v"},
+        // A word without an ASCII letter or digit gives nothing; other White_Space splits too.
+        {"\xe5\x8e\x9f\xe7\xa5\x9e", ""},                 // 原神
+        {"\xc3\x89toile \xe2\x84\xa2 Caf\xc3\xa9", "tc"}, // Étoile ™ Café
+        {"Alpha\xe3\x80\x80"
+         "Beta\tGamma\xc2\xa0"
+         "Delta",
+         "abgd"}, // U+3000, tab, U+00A0
+        {"Don't Starve", "ds"},
+        {"", ""},
+        {"--", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(name_initials(c.name), c.initials);
+    }
+}
+
+TEST(GameSearch, FindsGamesByShortNamesAndByWhatTheirNamesHold) {
+    std::vector<InstalledGame> games;
+    for (const char* name :
+         {"Stardew Valley", "Red Dead Redemption 2", "Counter-Strike: Source", "League of Legends", "Cyberpunk 2077",
+          "Escape from Tarkov", "Counter-Strike 2", "Dead by Daylight", "\xe5\x8e\x9f\xe7\xa5\x9e", "Baldur's Gate 3",
+          "Grand Theft Auto V", "Call of Duty\xc2\xae: Black Ops 6"}) {
+        games.push_back(game(name));
+    }
+    const std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+    // 0 Baldur's Gate 3, 1 Call of Duty®: Black Ops 6, 2 Counter-Strike 2, 3 Counter-Strike: Source,
+    // 4 Cyberpunk 2077, 5 Dead by Daylight, 6 Escape from Tarkov, 7 Grand Theft Auto V,
+    // 8 League of Legends, 9 Red Dead Redemption 2, 10 Stardew Valley, 11 原神
+    ASSERT_EQ(entries[1].game.name, "Call of Duty\xc2\xae: Black Ops 6");
+    ASSERT_EQ(entries[11].game.name, "\xe5\x8e\x9f\xe7\xa5\x9e");
+    struct Case {
+        const char* search;
+        std::vector<std::size_t> found;
+    };
+    const Case cases[] = {
+        // The short forms players use.
+        {"cs2", {2}},
+        {"gta", {7}},
+        {"cod", {1}},
+        {"lol", {8}},
+        {"bg3", {0}},
+        {"rdr2", {9}},
+        {"dbd", {5}},
+        {"c2077", {4}},
+        // Compared on the ASCII letters and digits, from the start of the initials only.
+        {"GTA V", {7}},
+        {"c-s", {2, 3}},
+        {"c2", {4}},
+        {"bo6", {}},
+        {"ts", {}},
+        // One character, or digits only: by what the names hold.
+        {"2", {2, 4, 9}},
+        {"3", {0}},
+        {"2077", {4}},
+        {"v", {6, 7, 10}},
+        // Both kinds joined in list order, each game once: Escape from Tarkov by its initials,
+        // Grand Theft Auto V because its name holds "eft"; "ef" finds the first both ways.
+        {"eft", {6, 7}},
+        {"ef", {6, 7}},
+        {"co", {1, 2, 3}},
+        {"dead", {5, 9}},
+        // Text in another script, and text without letters or digits, only as before.
+        {"\xe5\x8e\x9f", {11}},
+        {"\xe5\x8e\x9f\xe7\xa5\x9e", {11}},
+        {"-", {2, 3}},
+        {"'", {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search);
+        EXPECT_EQ(find_games_by_name(entries, c.search), c.found);
+    }
+    EXPECT_TRUE(initials_match("Counter-Strike 2", "CS"));
+    EXPECT_FALSE(initials_match("Counter-Strike 2", "c"));
+    EXPECT_FALSE(initials_match("Counter-Strike 2", "s2"));
+}
+
 } // namespace
