@@ -68,7 +68,7 @@ void check_list_number(std::string_view text) {
 // letter or digit in it, only its ASCII letters and digits count, lowered; without one, its
 // full lower-case form would have to be part of "alpha" or "beta", and no character but those
 // ASCII letters themselves lowers to one of them alone. Each name is one word, so its initials
-// are one letter, which no search of two letters or more begins.
+// are one letter, which no search text of two letters or more can begin.
 std::size_t games_holding(std::string_view line) {
     std::string key;
     for (char c : line) {
