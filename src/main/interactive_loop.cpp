@@ -69,8 +69,11 @@ bool show_entry_report(const Platform& machine, GameEntry& entry, const std::opt
     return show_report(machine.output, entry, use_emoji);
 }
 
-void run_interactive_loop(const Platform& machine, std::vector<GameEntry>& entries,
-                          const std::optional<CompanionSettings>& settings, bool use_emoji, std::string_view search) {
+namespace {
+
+// The screens of the loop, one after another, until the player quits or input ends.
+void run_screens(const Platform& machine, std::vector<GameEntry>& entries,
+                 const std::optional<CompanionSettings>& settings, bool use_emoji, std::string_view search) {
     Output& out = machine.output;
     View view = search.empty() ? View{} : search_view(entries, search);
     // Failed writes are ignored here: the loop goes on reading, so a player can still quit.
@@ -100,4 +103,16 @@ void run_interactive_loop(const Platform& machine, std::vector<GameEntry>& entri
         if (!next) return;
         view = std::move(*next);
     }
+}
+
+} // namespace
+
+void run_interactive_loop(const Platform& machine, std::vector<GameEntry>& entries,
+                          const std::optional<CompanionSettings>& settings, bool use_emoji, std::string_view search) {
+    // Not colour, so written with NO_COLOR too. Ctrl+C, Ctrl+Break and the window's close end
+    // the process elsewhere, where the entry point leaves the alternate screen in their stead.
+    (void)machine.output.write(ENTER_ALTERNATE_SCREEN);
+    run_screens(machine, entries, settings, use_emoji, search);
+    (void)machine.output.write(LEAVE_ALTERNATE_SCREEN);
+    machine.output.flush();
 }

@@ -3,7 +3,7 @@
 import unittest
 
 from console import EXIT_LINE, TmuxConsole
-from screens import CLEAR
+from screens import ALT_SCREEN_OFF, ALT_SCREEN_ON, CLEAR
 from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV
 
 
@@ -33,6 +33,7 @@ class CheckerCase(unittest.TestCase):
         text = out.decode("utf-8")
         self.assertNotIn("\r", text)
         for line in text.split("\n"):
+            line = line.removeprefix(ALT_SCREEN_ON).removesuffix(ALT_SCREEN_OFF)
             self.assertTrue(line == "" or line.startswith("  ") or line.startswith(CLEAR), repr(line))
         return text
 

@@ -652,10 +652,11 @@ def load_input_machine(prefix):
 # ---------------------------------------------------------------------------------------------
 # Running one case and judging its output
 
-# The program's own style sequences (SGR) and its screen clear; anything else from ESC on is foreign.
-OWN_SEQUENCE = re.compile(r"\x1b\[[0-9;]*m|\x1b\[2J\x1b\[3J\x1b\[H")
+# The program's own style sequences (SGR), its screen clear and the loop's alternate screen;
+# anything else from ESC on is foreign.
+OWN_SEQUENCE = re.compile(r"\x1b\[[0-9;]*m|\x1b\[2J\x1b\[H|\x1b\[\?1049[hl]")
 FOREIGN_CONTROL = re.compile(r"[\x00-\x09\x0b-\x1f\x7f-\x9f]")
-BAD_LINE_START = re.compile(r"^(?!(?:\x1b\[2J\x1b\[3J\x1b\[H)*(?:  |$))", re.M)
+BAD_LINE_START = re.compile(r"^(?!(?:\x1b\[\?1049[hl])?(?:\x1b\[2J\x1b\[H)*(?:  |$))", re.M)
 KEEP_OUTPUT = 64 * MIB
 
 

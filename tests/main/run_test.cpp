@@ -34,13 +34,14 @@ std::string report_once(const GameEntry& entry) {
 }
 
 // The loop's first screen, with only `rows` of the list when given and `message` under it,
-// and then its prompt; the loop then meets the end of input.
+// and then its prompt; the loop then meets the end of input. All in the alternate screen.
 std::string loop_start(const std::vector<GameEntry>& entries, const std::string& message = "",
                        std::vector<std::size_t> rows = {}) {
     StringOutput list;
     EXPECT_TRUE(rows.empty() ? show_game_list(list, entries, ListHint::Keys)
                              : show_game_list(list, entries, rows, ListHint::Keys));
-    return T_CLEAR + list.text + (message.empty() ? "" : "  " T_YELLOW + message + T_RESET "\n") + PROMPT;
+    return T_ALT_SCREEN_ON T_CLEAR + list.text + (message.empty() ? "" : "  " T_YELLOW + message + T_RESET "\n") +
+           PROMPT + T_ALT_SCREEN_OFF;
 }
 
 struct ModeCase {
@@ -145,12 +146,13 @@ TEST(RunMode, GameWithNoGamesFound) {
     const std::string empty =
         T_CLEAR T_BANNER "  No games found.\n\n  " T_GREY "Type q and press Enter to quit." T_RESET "\n";
     const std::string no_games = "  " T_YELLOW "No games to pick from. Type q and press Enter to quit." T_RESET "\n";
-    run_mode_cases({}, {
-                           {{"checker.exe", "--game", "1"}, "", 1, "There is no game 1: no games were found.\n"},
-                           {{"checker.exe", "--game", "0"}, "", 1, "There is no game 0: no games were found.\n"},
-                           {{"checker.exe", "--game", "abc"}, empty + no_games + PROMPT},
-                           {{"checker.exe", "--game"}, empty + PROMPT},
-                       });
+    run_mode_cases(
+        {}, {
+                {{"checker.exe", "--game", "1"}, "", 1, "There is no game 1: no games were found.\n"},
+                {{"checker.exe", "--game", "0"}, "", 1, "There is no game 0: no games were found.\n"},
+                {{"checker.exe", "--game", "abc"}, T_ALT_SCREEN_ON + empty + no_games + PROMPT + T_ALT_SCREEN_OFF},
+                {{"checker.exe", "--game"}, T_ALT_SCREEN_ON + empty + PROMPT + T_ALT_SCREEN_OFF},
+            });
 }
 
 // A machine with one GOG game and settings, to see whether an option reads anything.
@@ -404,15 +406,17 @@ TEST(RunProgram, NoColorDropsColourAndBoldEverywhere) {
             {{"checker.exe", "--list"}, {}, gamma_list_once(p)},
             {{"checker.exe", "--game", "1"}, {}, gamma_report(p)},
             {{"checker.exe", "--game", "gam"}, {}, gamma_report(p)},
-            // The loop clears the screen either way.
+            // The loop clears the screen and runs in the alternate screen either way; the modes
+            // that print once touch neither.
             {{"checker.exe"},
              {"1\n"},
-             T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_report(p) + "\n  " + p.grey +
-                 "Press Enter for the whole list, or type a number or a name. Q to quit." + p.reset + "\n" + PROMPT},
+             T_ALT_SCREEN_ON T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_report(p) + "\n  " + p.grey +
+                 "Press Enter for the whole list, or type a number or a name. Q to quit." + p.reset + "\n" + PROMPT +
+                 T_ALT_SCREEN_OFF},
             {{"checker.exe"},
              {"0\n"},
-             T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_list(p) + "  " + p.yellow +
-                 "Pick a number from 1 to 1." + p.reset + "\n" + PROMPT},
+             T_ALT_SCREEN_ON T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_list(p) + "  " + p.yellow +
+                 "Pick a number from 1 to 1." + p.reset + "\n" + PROMPT + T_ALT_SCREEN_OFF},
         };
         for (const Mode& mode : modes) {
             SCOPED_TRACE(joined(mode.arguments));
