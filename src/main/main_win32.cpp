@@ -57,11 +57,12 @@ void put_back_console() {
 }
 
 // The screens' output, which notes whether the interactive loop has the console in its
-// alternate screen: it has from the piece that enters it until the piece that leaves it. The
-// flag is what the console control handler goes by, and it is set only by what this output was
-// given, so an output below that drops escapes (a console that takes none) drops the piece that
-// leaves, written here, as well. The lock keeps the handler's write from falling inside a
-// piece of the screens, or their buffer from being used by two threads at once.
+// alternate screen: it has from the piece that enters it until the piece that leaves it. That
+// flag is what the console control handler goes by, and only what passed through here sets it:
+// an output above this one that drops escapes (for a console that takes none) keeps the loop's
+// piece from coming here, so the flag stays down; one below it drops the leaving piece written
+// here as well. The lock keeps the handler's write from falling inside a piece of the screens,
+// and their buffer from being used by two threads at once.
 class ScreenOutput : public Output {
 public:
     explicit ScreenOutput(Output& out) : out_(out) {}
