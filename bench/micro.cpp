@@ -173,7 +173,7 @@ void game_list_of_10000(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<GameEntry> entries = build_game_list(games, settings);
         BufferedOutput out(CountingSink{&calls});
-        benchmark::DoNotOptimize(show_game_list(out, entries));
+        benchmark::DoNotOptimize(show_game_list(out, entries, ListHint::Keys));
         out.flush();
     }
     state.counters["system_writes_per_list"] =
@@ -195,7 +195,7 @@ void list_screen_only(benchmark::State& state) {
     std::size_t calls = 0;
     for (auto _ : state) {
         BufferedOutput out(CountingSink{&calls});
-        benchmark::DoNotOptimize(show_game_list(out, entries));
+        benchmark::DoNotOptimize(show_game_list(out, entries, ListHint::Keys));
         out.flush();
     }
     state.counters["system_writes_per_list"] =

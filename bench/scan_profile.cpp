@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
     std::vector<GameEntry> entries;
     measure("build_game_list", [&] { entries = build_game_list(std::move(games), settings); });
     measure("show_game_list", [&] {
-        (void)show_game_list(output, entries);
+        (void)show_game_list(output, entries, ListHint::Keys);
         output.flush();
     });
 

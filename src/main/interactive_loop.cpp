@@ -69,8 +69,11 @@ bool show_entry_report(const Platform& machine, GameEntry& entry, const std::opt
     return show_report(machine.output, entry, use_emoji);
 }
 
-void run_interactive_loop(const Platform& machine, std::vector<GameEntry>& entries,
-                          const std::optional<CompanionSettings>& settings, bool use_emoji, std::string_view search) {
+namespace {
+
+// The screens of the loop, one after another, until the player quits or input ends.
+void run_screens(const Platform& machine, std::vector<GameEntry>& entries,
+                 const std::optional<CompanionSettings>& settings, bool use_emoji, std::string_view search) {
     Output& out = machine.output;
     View view = search.empty() ? View{} : search_view(entries, search);
     // Failed writes are ignored here: the loop goes on reading, so a player can still quit.
@@ -78,16 +81,16 @@ void run_interactive_loop(const Platform& machine, std::vector<GameEntry>& entri
         (void)out.write(CLEAR_SCREEN);
         if (view.report) {
             (void)show_entry_report(machine, entries[*view.report], settings, use_emoji);
-            std::string back = "\n  ";
-            back += GREY;
-            back += "Press Enter to go back.";
-            back += RESET;
+            // The report's prompt takes what the list's takes, and says so.
+            const std::string back =
+                "\n" + styled_line(GREY, "Press Enter for the whole list, or type a number or a name. Q to quit.") +
+                "\n  > ";
             (void)out.write(back);
         } else {
             if (view.rows.empty()) {
-                (void)show_game_list(out, entries);
+                (void)show_game_list(out, entries, ListHint::Keys);
             } else {
-                (void)show_game_list(out, entries, view.rows);
+                (void)show_game_list(out, entries, view.rows, ListHint::Keys);
             }
             if (view.message) (void)out.write(styled_line(YELLOW, *view.message));
             (void)out.write("\n  > ");
@@ -100,4 +103,16 @@ void run_interactive_loop(const Platform& machine, std::vector<GameEntry>& entri
         if (!next) return;
         view = std::move(*next);
     }
+}
+
+} // namespace
+
+void run_interactive_loop(const Platform& machine, std::vector<GameEntry>& entries,
+                          const std::optional<CompanionSettings>& settings, bool use_emoji, std::string_view search) {
+    // Not colour, so written with NO_COLOR too. Ctrl+C, Ctrl+Break and the window's close end
+    // the process elsewhere, where the entry point leaves the alternate screen in their stead.
+    (void)machine.output.write(ENTER_ALTERNATE_SCREEN);
+    run_screens(machine, entries, settings, use_emoji, search);
+    (void)machine.output.write(LEAVE_ALTERNATE_SCREEN);
+    machine.output.flush();
 }

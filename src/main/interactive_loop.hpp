@@ -20,9 +20,10 @@ std::optional<std::string> read_input_line(Input& in);
 [[nodiscard]] bool show_entry_report(const Platform& machine, GameEntry& entry,
                                      const std::optional<CompanionSettings>& settings, bool use_emoji);
 
-// Runs the loop over `entries` until the player quits or input ends. With a non-empty
-// `search`, the first screen answers that search text as if it had been typed at the list's
-// prompt (it is taken as a name even when it reads as a number).
+// Runs the loop over `entries` until the player quits or input ends, in the console's alternate
+// screen: it is entered before the first screen and left right after the last bytes, however
+// the loop ends. With a non-empty `search`, the first screen answers that search text as if it
+// had been typed at the list's prompt (it is taken as a name even when it reads as a number).
 void run_interactive_loop(const Platform& machine, std::vector<GameEntry>& entries,
                           const std::optional<CompanionSettings>& settings, bool use_emoji,
                           std::string_view search = {});

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr std::string_view HELP_OPTIONS[] = {"--help", "-h", "-?", "/?"};
+constexpr std::string_view OTHER_OPTIONS[] = {"--list", "--game", "--emoji", "--version"};
 
 // Plain text for a console or a file: no escape, no line over 80 columns.
 constexpr std::string_view USAGE = "  Duskmere Game Checker tells, for each game installed on this PC, which of\n"
@@ -52,8 +53,8 @@ constexpr std::string_view USAGE = "  Duskmere Game Checker tells, for each game
                                    "\n"
                                    "  It only reads: it writes no file, no registry value and no log.\n"
                                    "\n"
-                                   "  Exit status: 0, or 1 when --game is followed by a number that is not on the\n"
-                                   "  list.\n";
+                                   "  Exit status: 0; 1 when --game is followed by a number that is not on the\n"
+                                   "  list; 2 for an unknown option.\n";
 
 bool has_argument(const std::vector<std::string>& arguments, std::string_view option) {
     return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
@@ -62,6 +63,26 @@ bool has_argument(const std::vector<std::string>& arguments, std::string_view op
 bool asks_for_help(const std::vector<std::string>& arguments) {
     return std::any_of(std::begin(HELP_OPTIONS), std::end(HELP_OPTIONS),
                        [&](std::string_view option) { return has_argument(arguments, option); });
+}
+
+bool is_option(std::string_view argument) {
+    return std::find(std::begin(HELP_OPTIONS), std::end(HELP_OPTIONS), argument) != std::end(HELP_OPTIONS) ||
+           std::find(std::begin(OTHER_OPTIONS), std::end(OTHER_OPTIONS), argument) != std::end(OTHER_OPTIONS);
+}
+
+// The first argument after the program path that is neither an option nor the value that the
+// first --game takes; none when every argument is one. What follows a later --game is judged
+// like any other argument.
+std::optional<std::string_view> first_unknown_argument(const std::vector<std::string>& arguments) {
+    bool game_seen = false;
+    for (std::size_t at = 1; at < arguments.size(); ++at) {
+        if (!is_option(arguments[at])) return arguments[at];
+        if (arguments[at] == "--game" && !game_seen) {
+            game_seen = true;
+            ++at;
+        }
+    }
+    return std::nullopt;
 }
 
 // The search text an argument after --game gives: the argument without White_Space at its
@@ -77,7 +98,8 @@ int run_mode(const Platform& machine, Output& errors, const std::vector<std::str
              std::vector<GameEntry>& entries, const std::optional<CompanionSettings>& settings, bool use_emoji) {
     // Screens report failed writes only so that they stop early; the run goes on regardless.
     if (has_argument(arguments, "--list")) {
-        (void)show_game_list(machine.output, entries);
+        // Printed once, with no prompt after it, so without the line about the keys.
+        (void)show_game_list(machine.output, entries, ListHint::None);
         return 0;
     }
     std::string_view search;
@@ -117,6 +139,13 @@ int run_program(const Platform& machine, Output& errors, const std::vector<std::
         (void)machine.output.write(USAGE);
         machine.output.flush();
         return 0;
+    }
+    // A misspelt option would otherwise be taken for none and the loop started: say so, before
+    // anything is read. The argument is shown as names are, so that it cannot drive the terminal.
+    if (std::optional<std::string_view> unknown = first_unknown_argument(arguments)) {
+        (void)errors.write("Unknown option \"" + displayable(*unknown) + "\". Run with --help to see the options.\n");
+        errors.flush();
+        return 2;
     }
     if (has_argument(arguments, "--version")) {
         (void)machine.output.write("Duskmere Game Checker " DUSKMERE_VERSION_TEXT "\n");

@@ -18,5 +18,6 @@ int run_mode(const Platform& machine, Output& errors, const std::vector<std::str
              std::vector<GameEntry>& entries, const std::optional<CompanionSettings>& settings, bool use_emoji);
 
 // Runs the program on `machine` with `arguments` (the program path first), writing what goes
-// to standard error to `errors`; returns the exit status.
+// to standard error to `errors`; returns the exit status: 2 for an argument that is no option
+// (and not the value of the first --game), before anything is read.
 int run_program(const Platform& machine, Output& errors, const std::vector<std::string>& arguments);

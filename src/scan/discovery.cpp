@@ -15,12 +15,16 @@
 
 namespace {
 
-// The name key of `name`: its `normalise_name`, or for a name that has no ASCII letter or
-// digit but is not empty (one written in another script, say), its full lower-case form
-// behind a 0xFF byte. No key of ASCII letters and digits starts with that byte, and no
-// UTF-8 text holds it, so such keys never meet an ASCII one and sort after all of them.
+// The name key of `name`: its `normalise_name`, then, when the name holds letters or digits
+// outside ASCII, a 0xFF byte and those letters and digits, each lower-cased alone, so that
+// names in other scripts that share their ASCII part (剑网3, 崩坏3) stay apart. A name with no
+// letter or digit at all that is not empty is keyed by its full lower-case form behind the
+// 0xFF byte. No key of ASCII letters and digits holds that byte, and no UTF-8 text does, so
+// such keys never meet an ASCII one and sort after it.
 std::string merge_key(std::string_view name) {
     std::string key = normalise_name(name);
+    const std::string others = non_ascii_letters_and_digits_lower(name);
+    if (!others.empty()) return key + '\xFF' + others;
     if (!key.empty() || name.empty()) return key;
     return '\xFF' + to_lower_full(name);
 }

@@ -10,6 +10,7 @@
 #include "settings/active_features.hpp"
 #include "text/lower_case.hpp"
 #include "text/utf.hpp"
+#include "text/utf8_decode.hpp"
 
 std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
                                        const std::optional<CompanionSettings>& settings) {
@@ -69,7 +70,7 @@ bool write_row(Output& out, std::string& row, const std::vector<GameEntry>& entr
 }
 
 // The empty line and the hints below the rows of a list that is not empty.
-bool write_hints(Output& out, const std::vector<GameEntry>& entries) {
+bool write_hints(Output& out, const std::vector<GameEntry>& entries, ListHint hint) {
     if (!out.write("\n")) return false;
     // The entries of one list are built from the same settings: all have feature settings, or none.
     if (!entries.front().active_features &&
@@ -77,19 +78,29 @@ bool write_hints(Output& out, const std::vector<GameEntry>& entries) {
             styled_line(YELLOW, "Duskmere Saturation settings not found, so it shows each game's rules only."))) {
         return false;
     }
-    return out.write(styled_line(GREY, "Type a number and press Enter to see what's okay. Q to quit."));
+    if (hint == ListHint::None) return true;
+    return out.write(styled_line(GREY, "Type a number or a name and press Enter to see what's okay. Q to quit."));
 }
 
-// A search text in the form names are compared with (see `name_holds`).
+// The screen of a list without games: with nothing to pick, the only key left is q.
+bool write_no_games(Output& out, ListHint hint) {
+    if (!out.write("  No games found.\n") || !out.write("\n")) return false;
+    return hint == ListHint::None || out.write(styled_line(GREY, "Type q and press Enter to quit."));
+}
+
+// A search text in the forms names are compared with (see `name_holds` and `initials_match`).
 struct SearchKey {
     bool by_letters_and_digits;
     std::string key;
+    // The key when it can be a short form (two ASCII letters or digits or more), else empty.
+    std::string initials;
 };
 
 SearchKey search_key(std::string_view search) {
     std::string letters_and_digits = normalise_name(search);
-    if (!letters_and_digits.empty()) return {true, std::move(letters_and_digits)};
-    return {false, to_lower_full(search)};
+    if (letters_and_digits.empty()) return {false, to_lower_full(search), {}};
+    std::string initials = letters_and_digits.size() >= 2 ? letters_and_digits : std::string();
+    return {true, std::move(letters_and_digits), std::move(initials)};
 }
 
 bool holds(std::string_view name, const SearchKey& search) {
@@ -97,35 +108,94 @@ bool holds(std::string_view name, const SearchKey& search) {
     return compared.find(search.key) != std::string::npos;
 }
 
+bool begins_initials(std::string_view name, const SearchKey& search) {
+    return !search.initials.empty() && name_initials(name).starts_with(search.initials);
+}
+
+// Whether the character `c` ends a word of a name for its initials.
+bool splits_words(char32_t c) {
+    switch (c) {
+    case '-':
+    case ':':
+    case '_':
+    case '/':
+    case '.':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case ',':
+    case '&':
+    case '+': return true;
+    default: return is_white_space(c);
+    }
+}
+
+// What one word gives the initials (see `name_initials`).
+void append_word_initial(std::string& initials, std::string_view word) {
+    const std::string letters_and_digits = normalise_name(word);
+    if (letters_and_digits.empty()) return;
+    const bool all_digits =
+        std::all_of(letters_and_digits.begin(), letters_and_digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (all_digits) {
+        initials += letters_and_digits;
+    } else {
+        initials += letters_and_digits.front();
+    }
+}
+
 } // namespace
 
-bool show_game_list(Output& out, const std::vector<GameEntry>& entries) {
+bool show_game_list(Output& out, const std::vector<GameEntry>& entries, ListHint hint) {
     if (!print_banner(out)) return false;
-    if (entries.empty()) return out.write("  No games found.\n") && out.write("\n");
+    if (entries.empty()) return write_no_games(out, hint);
     std::string row;
     for (std::size_t place = 0; place < entries.size(); ++place) {
         if (!write_row(out, row, entries, place)) return false;
     }
-    return write_hints(out, entries);
+    return write_hints(out, entries, hint);
 }
 
-bool show_game_list(Output& out, const std::vector<GameEntry>& entries, std::span<const std::size_t> rows) {
+bool show_game_list(Output& out, const std::vector<GameEntry>& entries, std::span<const std::size_t> rows,
+                    ListHint hint) {
     if (!print_banner(out)) return false;
-    if (entries.empty()) return out.write("  No games found.\n") && out.write("\n");
+    if (entries.empty()) return write_no_games(out, hint);
     std::string row;
     for (std::size_t place : rows) {
         if (!write_row(out, row, entries, place)) return false;
     }
-    return write_hints(out, entries);
+    return write_hints(out, entries, hint);
 }
 
 bool name_holds(std::string_view name, std::string_view search) { return holds(name, search_key(search)); }
+
+std::string name_initials(std::string_view name) {
+    std::string initials;
+    std::size_t word_start = 0;
+    std::size_t at = 0;
+    while (at < name.size()) {
+        // An ill-formed byte is part of a word, as any character that splits nothing.
+        const Utf8Step step = decode_utf8(name, at);
+        if (step.valid && splits_words(step.code_point)) {
+            append_word_initial(initials, name.substr(word_start, at - word_start));
+            word_start = at + step.length;
+        }
+        at += step.length;
+    }
+    append_word_initial(initials, name.substr(word_start));
+    return initials;
+}
+
+bool initials_match(std::string_view name, std::string_view search) {
+    return begins_initials(name, search_key(search));
+}
 
 std::vector<std::size_t> find_games_by_name(const std::vector<GameEntry>& entries, std::string_view search) {
     const SearchKey key = search_key(search);
     std::vector<std::size_t> found;
     for (std::size_t place = 0; place < entries.size(); ++place) {
-        if (holds(entries[place].game.name, key)) found.push_back(place);
+        const std::string_view name = entries[place].game.name;
+        if (holds(name, key) || begins_initials(name, key)) found.push_back(place);
     }
     return found;
 }

@@ -1,4 +1,5 @@
-// Full Unicode lower-casing over the generated tables, ASCII folding and White_Space trimming.
+// Full Unicode lower-casing over the generated tables, ASCII folding, White_Space trimming, and
+// letters and digits.
 #include "text/lower_case.hpp"
 
 #include <algorithm>
@@ -43,6 +44,20 @@ const SpecialLower* special_lower(char32_t c) {
     const auto found = std::lower_bound(SPECIAL_LOWER.begin(), SPECIAL_LOWER.end(), c,
                                         [](const SpecialLower& s, char32_t value) { return s.code_point < value; });
     return found != SPECIAL_LOWER.end() && found->code_point == c ? &*found : nullptr;
+}
+
+// The full lower-case form of `c` taken alone, appended to `out`: a capital sigma gives the
+// ordinary small sigma here, whatever stands around it.
+void append_lower_alone(std::string& out, char32_t c) {
+    if (c == FINAL_SIGMA_UPPER) {
+        append_utf8(out, SMALL_SIGMA);
+    } else if (const SpecialLower* special = special_lower(c)) {
+        for (std::uint32_t k = 0; k < special->length; ++k) {
+            append_utf8(out, special->lower[k]);
+        }
+    } else {
+        append_utf8(out, simple_lower(c));
+    }
 }
 
 struct ScalarBefore {
@@ -192,4 +207,19 @@ std::string_view trim_white_space(std::string_view text) {
         text.remove_suffix(text.size() - last->start);
     }
     return text;
+}
+
+bool is_letter_or_digit(char32_t c) { return in_ranges(LETTER_OR_DIGIT_RANGES, c); }
+
+std::string non_ascii_letters_and_digits_lower(std::string_view text) {
+    std::string out;
+    std::size_t i = ascii_run_end(text, 0);
+    while (i < text.size()) {
+        const Utf8Step step = decode_utf8(text, i);
+        if (step.valid && step.code_point >= 0x80 && is_letter_or_digit(step.code_point)) {
+            append_lower_alone(out, step.code_point);
+        }
+        i += step.length;
+    }
+    return out;
 }

@@ -1,4 +1,4 @@
-// Full Unicode lower-casing, ASCII case folding and White_Space trimming.
+// Full Unicode lower-casing, ASCII case folding, White_Space trimming and letters and digits.
 #pragma once
 
 #include <string>
@@ -21,3 +21,11 @@ bool is_white_space(char32_t c);
 // `text` without the White_Space characters at its start and end; characters inside stay.
 // `text` must be valid UTF-8.
 std::string_view trim_white_space(std::string_view text);
+
+// Whether `c` is a letter or a digit: its General_Category is L* or N*.
+bool is_letter_or_digit(char32_t c);
+
+// The letters and digits of `text` outside ASCII (`is_letter_or_digit`), in their order, each in
+// its full lower-case form taken alone, without looking at its neighbours (so a capital sigma
+// always becomes U+03C3); empty when there are none. Ill-formed UTF-8 bytes are left out.
+std::string non_ascii_letters_and_digits_lower(std::string_view text);

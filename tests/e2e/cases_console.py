@@ -1,7 +1,10 @@
 """End-to-end cases of the console left as it was found: in a real console, a probe sets a code
 page, an output mode and a window title of its own, runs the checker, and reads all three again
-once it has ended. Every normal end puts them back, and so does Ctrl+C."""
+once it has ended. Every normal end puts them back, and so does Ctrl+C. The loop runs in the
+console's alternate screen, so once it has ended the console shows what it showed before; what
+is printed once stays."""
 
+import shlex
 import uuid
 
 from harness import SCREEN_VARIABLES, ConsoleCase, Run
@@ -11,6 +14,7 @@ from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV, STEAM_KEY, reg_key, r
 # processing, its own title. The checker sets 65001, adds processing (0x4) and its own title.
 PROBE_STATE = "437", "[Console Probe Start]"
 CHECKER_TITLE = "Duskmere Game Checker"
+BEFORE_RUN = "before-the-checker"
 VT_PROCESSING = 0x4
 
 
@@ -44,8 +48,10 @@ class ConsoleLeftAsFound(ConsoleCase):
         self.addCleanup(lambda: ctrl_c.unlink(missing_ok=True))
         settings = [f"{name}={value}" for name, value in MACHINE_ENV.items()] + [f"-{name}" for name in SCREEN_VARIABLES]
         options = ["--ctrl-c", windows(ctrl_c)] if ("  >", "C-c") in keys else []
-        run = self.console.start(wine_command("wine", Run.args.console_probe, windows(report), *options, *settings,
-                                              "--", CHECKER_WINDOWS_PATH, *args))
+        probe = wine_command("wine", Run.args.console_probe, windows(report), *options, *settings,
+                             "--", CHECKER_WINDOWS_PATH, *args)
+        # A line of the player's own on the console before the checker starts.
+        run = self.console.start(["sh", "-c", f"echo {BEFORE_RUN}; {shlex.join(probe)}"])
         for text, key in keys:
             self.assert_rendered(self.console.wait_for(run, text))
             if key == "C-c":
@@ -57,7 +63,12 @@ class ConsoleLeftAsFound(ConsoleCase):
                 self.console.type(run, key)
             self.console.enter(run)
         screen = self.console.wait_for(run, "EXIT=0")
-        self.assert_rendered(screen)
+        self.assertIn(BEFORE_RUN, screen)
+        if keys:
+            # The loop's screens went with its alternate screen.
+            self.assertNotIn("DUSKMERE GAME CHECKER", screen)
+        else:
+            self.assert_rendered(screen)
         lines = report.read_text().splitlines()
         found = {line.split(" ", 1)[0]: line for line in lines}
         self.assertIn("BEFORE", found, lines)
@@ -77,7 +88,7 @@ class ConsoleLeftAsFound(ConsoleCase):
             "list once": (("--list",), ()),
             "report once": (("--game", "1"), ()),
             "leaving the loop": ((), (("  >", "q"),)),
-            "a report, then leaving the loop": ((), (("  >", "1"), ("Press Enter to go back.", ""), ("  >", "q"))),
+            "a report, then leaving the loop": ((), (("  >", "1"), ("Press Enter for the whole list", ""), ("  >", "q"))),
             "end of input": ((), (("  >", "C-z"),)),
         }
         for name, (args, keys) in ends.items():

@@ -2,8 +2,8 @@
 games found by name, help, version, the exit status and colour switched off."""
 
 from harness import SCREEN_VARIABLES, CheckerCase, ConsoleCase, Run
-from screens import (BACK, BOLD, CLEAR, GENERAL_RULES, GREEN, GREY, LILAC, PROMPT, RED, RESET, YELLOW, details,
-                     list_screen, pick_message, report_screen)
+from screens import (ALT_SCREEN_OFF, ALT_SCREEN_ON, BACK, BOLD, CLEAR, GENERAL_RULES, GREEN, GREY, LILAC, PROMPT, RED,
+                     RESET, YELLOW, details, in_alternate_screen, list_screen, pick_message, report_screen)
 from wine_prefix import GOG_KEY, MACHINE_ENV, reg_key, reg_string
 
 # A case that does not set one of the variables that change the screens unsets it, whatever
@@ -49,30 +49,45 @@ class EmptyMachine(FrontCase):
                 self.assertEqual(err, f"There is no game {shown}: no games were found.\n".encode())
 
     def test_game_without_a_number_starts_the_loop(self):
-        loop_end = CLEAR + list_screen([]) + PROMPT
-        for args in (["--game"], ["--game", "  "], ["--game=1"], ["--LIST"]):
+        loop_end = in_alternate_screen(CLEAR + list_screen([], keys=True) + PROMPT)
+        for args in (["--game"], ["--game", "  "]):
             with self.subTest(args=args):
                 self.assertEqual(self.run_checker(*args, stdin=b""), loop_end)
         # Any other text after it is a name, and there are no games to find it in.
         for args in (["--game", "abc"], ["--game", " 1"], ["--game", "+"], ["--game", "-1"],
-                     ["--game", "x", "--game", "1"], ["--game", "18446744073709551616"]):
+                     ["--game", "--LIST"], ["--game", "18446744073709551616"]):
             with self.subTest(args=args):
-                self.assertEqual(self.run_checker(*args, stdin=b""), CLEAR + list_screen([]) + NO_GAMES + PROMPT)
+                self.assertEqual(self.run_checker(*args, stdin=b""),
+                                 in_alternate_screen(CLEAR + list_screen([], keys=True) + NO_GAMES + PROMPT))
+
+    def test_unknown_option_fails_before_anything_with_a_message_on_standard_error(self):
+        for args, shown in ((["--bogus"], "--bogus"), (["/list"], "/list"), (["--game=1"], "--game=1"),
+                            (["--list", "--LIST"], "--LIST"), (["--game", "x", "--game", "1"], "1"),
+                            (["--version", "x\x1by"], "x\ufffdy")):
+            with self.subTest(args=args):
+                status, out, err = run_raw(*args)
+                self.assertEqual((status, out), (2, ""))
+                self.assertEqual(err, f'Unknown option "{shown}". Run with --help to see the options.\n'.encode())
+        # Help still wins.
+        status, out, err = run_raw("--bogus", "-h")
+        self.assertEqual((status, err), (0, b""))
+        self.assertIn("Usage: duskmere-game-checker", out)
 
     def test_loop_messages_and_quit(self):
-        screen = CLEAR + list_screen([])
+        screen = CLEAR + list_screen([], keys=True)
         expected = (screen + PROMPT                       # first drawing
                     + screen + NO_GAMES + PROMPT          # "1" picks nothing: there are no games
                     + screen + PROMPT                     # an empty line clears the message
                     + screen + NO_GAMES + PROMPT)         # nor is there a game to find by name
-        self.assertEqual(self.run_checker(stdin=b"1\n\r\nquit\n  Q \n"), expected)
+        self.assertEqual(self.run_checker(stdin=b"1\n\r\nquit\n  Q \n"), in_alternate_screen(expected))
 
     def test_loop_ends_at_invalid_utf8(self):
-        self.assertEqual(self.run_checker(stdin=b"\xff\xfe\n2\n"), CLEAR + list_screen([]) + PROMPT)
+        self.assertEqual(self.run_checker(stdin=b"\xff\xfe\n2\n"),
+                         in_alternate_screen(CLEAR + list_screen([], keys=True) + PROMPT))
 
     def test_loop_ends_at_end_of_input_without_line_feed(self):
-        screen = CLEAR + list_screen([])
-        self.assertEqual(self.run_checker(stdin=b"x"), screen + PROMPT + screen + NO_GAMES + PROMPT)
+        screen = CLEAR + list_screen([], keys=True)
+        self.assertEqual(self.run_checker(stdin=b"x"), in_alternate_screen(screen + PROMPT + screen + NO_GAMES + PROMPT))
 
 
 class EmptyMachineInConsole(ConsoleCase):
@@ -111,9 +126,10 @@ def named_report(name):
     return report_screen(name, details("GOG"), GENERAL_RULES, on_file=False)
 
 
-def named_list(rows=None):
-    """The list screen of NAMED_MACHINE with only the rows of the numbers `rows`, or all."""
-    shown = list_screen(NAMED_GAMES)
+def named_list(rows=None, keys=True):
+    """The list screen of NAMED_MACHINE with only the rows of the numbers `rows`, or all; as the
+    loop draws it, or without `keys` as --list prints it."""
+    shown = list_screen(NAMED_GAMES, keys=keys)
     if rows is None:
         return shown
     lines = shown.split("\n")
@@ -133,7 +149,7 @@ class GamesByName(FrontCase):
     machine = NAMED_MACHINE
 
     def test_list(self):
-        self.assertEqual(self.run_checker("--list"), named_list())
+        self.assertEqual(self.run_checker("--list"), named_list(keys=False))
 
     def test_one_match_prints_its_report_once(self):
         for search, name in (("elden", "ELDEN RING"), ("STARDEW valley", "Stardew Valley"),
@@ -141,20 +157,27 @@ class GamesByName(FrontCase):
             with self.subTest(search=search):
                 self.assertEqual(self.run_checker("--game", search), named_report(name))
 
+    def test_short_names_find_games_by_their_initials(self):
+        # Once, and at either prompt of the loop.
+        self.assertEqual(self.run_checker("--game", "SWO"), named_report("Star Wars Outlaws"))
+        expected = (CLEAR + named_list() + PROMPT + CLEAR + named_report("Stardew Valley") + BACK
+                    + CLEAR + named_report("ELDEN RING") + BACK)
+        self.assertEqual(self.run_checker(stdin=b"sv\ner\n"), in_alternate_screen(expected))
+
     def test_several_or_no_matches_start_the_loop_with_the_search(self):
         several = (CLEAR + named_list({2, 3}) + message('2 of 4 games match "star". Press Enter to see them all.')
                    + PROMPT + CLEAR + named_list() + PROMPT)
-        self.assertEqual(self.run_checker("--game", "star", stdin=b"\nq\n"), several)
+        self.assertEqual(self.run_checker("--game", "star", stdin=b"\nq\n"), in_alternate_screen(several))
         none = (CLEAR + named_list() + message('No game matches "zelda". Pick a number from 1 to 4.') + PROMPT
                 + CLEAR + named_report("Stardew Valley") + BACK)
-        self.assertEqual(self.run_checker("--game", "zelda", stdin=b"3\nq\n"), none)
+        self.assertEqual(self.run_checker("--game", "zelda", stdin=b"3\nq\n"), in_alternate_screen(none))
 
     def test_searches_in_the_loop(self):
         expected = (CLEAR + named_list() + PROMPT
                     + CLEAR + named_list({2, 3}) + message('2 of 4 games match "star". Press Enter to see them all.')
                     + PROMPT + CLEAR + named_report("\u539f\u795e") + BACK
                     + CLEAR + named_report("ELDEN RING") + BACK)
-        self.assertEqual(self.run_checker(stdin="star\n\u539f\u795e\nring\nQ\n".encode()), expected)
+        self.assertEqual(self.run_checker(stdin="star\n\u539f\u795e\nring\nQ\n".encode()), in_alternate_screen(expected))
 
     def test_number_outside_the_list_fails_with_a_message_on_standard_error(self):
         for number in ("0", "5", "0005"):
@@ -189,14 +212,16 @@ class GamesByName(FrontCase):
 
     def test_no_color(self):
         report = named_report("ELDEN RING")
-        loop = CLEAR + named_list() + PROMPT + CLEAR + report + BACK
+        loop = in_alternate_screen(CLEAR + named_list() + PROMPT + CLEAR + report + BACK)
         for value, plain in (("1", True), ("no", True), ("", False)):
             with self.subTest(NO_COLOR=value):
                 shown = without_colour if plain else (lambda text: text)
                 env = {"NO_COLOR": value}
-                self.assertEqual(self.run_checker("--list", env=env), shown(named_list()))
+                self.assertEqual(self.run_checker("--list", env=env), shown(named_list(keys=False)))
                 self.assertEqual(self.run_checker("--game", "1", env=env), shown(report))
                 self.assertEqual(self.run_checker(env=env, stdin=b"1\n"), shown(loop))
         plain_report = self.run_checker("--game", "1", env={"NO_COLOR": "1"})
         self.assertNotIn("\x1b", plain_report)
-        self.assertIn(CLEAR, self.run_checker(env={"NO_COLOR": "1"}, stdin=b""))
+        # Neither the screen clear nor the alternate screen is colour.
+        plain_loop = self.run_checker(env={"NO_COLOR": "1"}, stdin=b"")
+        self.assertTrue(plain_loop.startswith(ALT_SCREEN_ON + CLEAR) and plain_loop.endswith(PROMPT + ALT_SCREEN_OFF))

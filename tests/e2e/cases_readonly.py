@@ -13,7 +13,7 @@ import shutil
 
 from harness import CheckerCase, Run
 from hostile_machine import differences, file_snapshot, registry_snapshot
-from screens import CLEAR, PROMPT, list_screen
+from screens import ALT_SCREEN_OFF, ALT_SCREEN_ON, CLEAR, PROMPT, list_screen
 from wine_prefix import READ_KEYS
 
 SETTINGS = json.dumps({
@@ -126,7 +126,8 @@ class NothingChanges(CheckerCase):
                     else:
                         self.assertIn('Steam · VAC · uses its own look "Ranked"', out)
                     if mode == "loop":
-                        self.assertTrue(out.startswith(CLEAR) and out.endswith(PROMPT), out[-200:])
+                        self.assertTrue(out.startswith(ALT_SCREEN_ON + CLEAR) and out.endswith(PROMPT + ALT_SCREEN_OFF),
+                                        out[-200:])
                     files_after, keys_after = self.snapshot()
                     self.assertEqual(differences(files_before, files_after), [])
                     self.assertEqual(differences(keys_before, keys_after), [])

@@ -44,7 +44,7 @@ class Demo(unittest.TestCase):
         result = demo(terminal_input="q\n")
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         out = result.stdout.decode("utf-8", errors="replace")
-        self.assertIn("Type a number and press Enter", out)
+        self.assertIn("Type a number or a name and press Enter", out)
         for game in DEMO_GAMES:
             self.assertIn(game, out)
 

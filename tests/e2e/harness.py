@@ -7,7 +7,7 @@ import unittest
 from pathlib import Path
 
 from console import EXIT_LINE, TmuxConsole
-from screens import CLEAR, report_screen
+from screens import ALT_SCREEN_OFF, ALT_SCREEN_ON, CLEAR, report_screen
 from wine_prefix import CHECKER_WINDOWS_PATH, MACHINE_ENV
 
 
@@ -37,6 +37,7 @@ class CheckerCase(unittest.TestCase):
         text = out.decode("utf-8")
         self.assertNotIn("\r", text)
         for line in text.split("\n"):
+            line = line.removeprefix(ALT_SCREEN_ON).removesuffix(ALT_SCREEN_OFF)
             self.assertTrue(line == "" or line.startswith("  ") or line.startswith(CLEAR), repr(line))
         return text
 

@@ -642,10 +642,11 @@ def load_input_machine(prefix):
 # ---------------------------------------------------------------------------------------------
 # Running one case and judging its output
 
-# The program's own style sequences (SGR) and its screen clear; anything else from ESC on is foreign.
-OWN_SEQUENCE = re.compile(r"\x1b\[[0-9;]*m|\x1b\[2J\x1b\[3J\x1b\[H")
+# The program's own style sequences (SGR), its screen clear and the loop's alternate screen;
+# anything else from ESC on is foreign.
+OWN_SEQUENCE = re.compile(r"\x1b\[[0-9;]*m|\x1b\[2J\x1b\[H|\x1b\[\?1049[hl]")
 FOREIGN_CONTROL = re.compile(r"[\x00-\x09\x0b-\x1f\x7f-\x9f]")
-BAD_LINE_START = re.compile(r"^(?!(?:\x1b\[2J\x1b\[3J\x1b\[H)*(?:  |$))", re.M)
+BAD_LINE_START = re.compile(r"^(?!(?:\x1b\[\?1049[hl])?(?:\x1b\[2J\x1b\[H)*(?:  |$))", re.M)
 KEEP_OUTPUT = 64 * MIB
 
 
@@ -1011,7 +1012,7 @@ def input_cases(size):
                   f"escape sequences, Unicode white space and digits, and {size.bad_picks} bad picks",
                   stdin=stdin, input_bytes=long, markers=(CLEAR.encode(), PICK, GUIDE),
                   check=check_loop(len(lines), bad, 0))]
-    # At "Press Enter to go back." a long line is a name no game holds: the list comes back
+    # At the report's prompt a long line is a name no game holds: the list comes back
     # with the pick message.
     back = b"1\n" + b"z" * long + b"\n" + b"2\n" + b"\x00" * long + b"\n" + b"q\n"
     cases.append(Case("input: long lines at the report", f"picks, each answered with a line of {long} bytes",

@@ -8,20 +8,33 @@ YELLOW = ESC + "[93m"
 RED = ESC + "[91m"
 GREEN = ESC + "[92m"
 RESET = ESC + "[0m"
-CLEAR = ESC + "[2J" + ESC + "[3J" + ESC + "[H"
+CLEAR = ESC + "[2J" + ESC + "[H"
+# The interactive loop runs in the console's alternate screen.
+ALT_SCREEN_ON = ESC + "[?1049h"
+ALT_SCREEN_OFF = ESC + "[?1049l"
 
 BANNER = "\n  " + LILAC + BOLD + "\u263e  DUSKMERE GAME CHECKER" + RESET + "\n\n"
 RULES_ONLY_HINT = "  " + YELLOW + "Duskmere Saturation settings not found, so it shows each game's rules only." + RESET + "\n"
-KEY_HINT = "  " + GREY + "Type a number and press Enter to see what's okay. Q to quit." + RESET + "\n"
+KEY_HINT = "  " + GREY + "Type a number or a name and press Enter to see what's okay. Q to quit." + RESET + "\n"
+QUIT_HINT = "  " + GREY + "Type q and press Enter to quit." + RESET + "\n"
 PROMPT = "\n  > "
-BACK = "\n  " + GREY + "Press Enter to go back." + RESET
+# What follows a report in the loop: what its prompt takes, then the list's own prompt.
+BACK = "\n  " + GREY + "Press Enter for the whole list, or type a number or a name. Q to quit." + RESET + "\n" + PROMPT
 
 
-def list_screen(names, settings_found=False):
+def list_screen(names, settings_found=False, keys=False):
+    """The list screen as --list prints it, or with `keys` as the loop draws it, with the line
+    that says which keys work (with no games: how to quit)."""
     if not names:
-        return BANNER + "  No games found.\n\n"
+        return BANNER + "  No games found.\n\n" + (QUIT_HINT if keys else "")
     rows = "".join(f"  {GREY}{i:>3}.{RESET} {name}\n" for i, name in enumerate(names, 1))
-    return BANNER + rows + "\n" + ("" if settings_found else RULES_ONLY_HINT) + KEY_HINT
+    return BANNER + rows + "\n" + ("" if settings_found else RULES_ONLY_HINT) + (KEY_HINT if keys else "")
+
+
+def in_alternate_screen(screens):
+    """What the loop writes around its `screens`: into the alternate screen before the first, out
+    of it right after the last bytes."""
+    return ALT_SCREEN_ON + screens + ALT_SCREEN_OFF
 
 
 def pick_message(count):

@@ -67,7 +67,8 @@ void check_list_number(std::string_view text) {
 // How many of the two games, "Alpha" and "Beta", hold the search text `line`. With an ASCII
 // letter or digit in it, only its ASCII letters and digits count, lowered; without one, its
 // full lower-case form would have to be part of "alpha" or "beta", and no character but those
-// ASCII letters themselves lowers to one of them alone.
+// ASCII letters themselves lowers to one of them alone. Each name is one word, so its initials
+// are one letter, which no search text of two letters or more can begin.
 std::size_t games_holding(std::string_view line) {
     std::string key;
     for (char c : line) {
@@ -139,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "the pick message is shown once for each number outside the list and each name no game holds");
     FUZZ_CHECK(occurrences(machine.output.text, "Press Enter to see them all.\x1b[0m") == several,
                "the several-matches message is shown once for each name both games hold");
-    FUZZ_CHECK(occurrences(machine.output.text, "Press Enter to go back.\x1b[0m") == reports,
+    FUZZ_CHECK(occurrences(machine.output.text,
+                           "Press Enter for the whole list, or type a number or a name. Q to quit.\x1b[0m") == reports,
                "one report for each number from 1 to 2 and each name one game holds");
     return 0;
 }

@@ -17,22 +17,29 @@ std::vector<GameEntry> three_games() {
     return build_game_list(std::move(games), std::nullopt);
 }
 
+const std::string PROMPT = "\n  > ";
+// After a report: what its prompt takes, then the list's own prompt form.
+const std::string REPORT_PROMPT =
+    "\n  " T_GREY "Press Enter for the whole list, or type a number or a name. Q to quit." T_RESET "\n\n  > ";
+
 std::string list_of(const std::vector<GameEntry>& entries) {
     StringOutput out;
-    EXPECT_TRUE(show_game_list(out, entries));
+    EXPECT_TRUE(show_game_list(out, entries, ListHint::Keys));
     return T_CLEAR + out.text;
 }
 
 std::string report_of(const GameEntry& entry) {
     StringOutput out;
     EXPECT_TRUE(show_report(out, entry, false));
-    return T_CLEAR + out.text + "\n  " T_GREY "Press Enter to go back." T_RESET;
+    return T_CLEAR + out.text + REPORT_PROMPT;
 }
-
-const std::string PROMPT = "\n  > ";
 const std::string PICK_3 = "  " T_YELLOW "Pick a number from 1 to 3." T_RESET "\n";
 
 std::string message(const std::string& text) { return "  " T_YELLOW + text + T_RESET "\n"; }
+
+// What the loop writes around `screens`: into the alternate screen before the first, out of it
+// right after the last bytes.
+std::string in_alternate_screen(const std::string& screens) { return T_ALT_SCREEN_ON + screens + T_ALT_SCREEN_OFF; }
 
 // Five games whose names a search tells apart, in list order.
 const std::vector<std::string> FIVE_NAMES = {"Counter-Strike 2", "Counter-Strike: Source", "ELDEN RING",
@@ -54,7 +61,7 @@ std::string five_list(std::initializer_list<int> numbers = {1, 2, 3, 4, 5}) {
     }
     return screen + "\n" +
            "  " T_YELLOW "Duskmere Saturation settings not found, so it shows each game's rules only." T_RESET "\n"
-           "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET "\n";
+           "  " T_GREY "Type a number or a name and press Enter to see what's okay. Q to quit." T_RESET "\n";
 }
 
 TEST(ReadInputLine, TrimsWhiteSpaceAndRefusesWhatIsNoText) {
@@ -90,8 +97,9 @@ TEST(InteractiveLoop, PicksReportsAndQuits) {
     run_interactive_loop(machine.platform, entries, std::nullopt, false);
     const std::string list = list_of(entries);
     // An empty or blank line at the report goes back to the list.
-    EXPECT_EQ(machine.output.text, list + PROMPT + report_of(entries[1]) + list + PROMPT + report_of(entries[2]) +
-                                       list + PROMPT + report_of(entries[2]) + list + PROMPT);
+    EXPECT_EQ(machine.output.text,
+              in_alternate_screen(list + PROMPT + report_of(entries[1]) + list + PROMPT + report_of(entries[2]) + list +
+                                  PROMPT + report_of(entries[2]) + list + PROMPT));
     EXPECT_EQ(machine.input.reads, 7u);
 }
 
@@ -125,7 +133,8 @@ TEST(InteractiveLoop, AnswersBadPicksWithTheMessageOnce) {
         machine.input = ScriptInput({c.line, "\n", "q \n"});
         run_interactive_loop(machine.platform, entries, std::nullopt, false);
         const std::string list = list_of(entries);
-        EXPECT_EQ(machine.output.text, list + PROMPT + list + message(c.message) + PROMPT + list + PROMPT);
+        EXPECT_EQ(machine.output.text,
+                  in_alternate_screen(list + PROMPT + list + message(c.message) + PROMPT + list + PROMPT));
     }
 }
 
@@ -181,7 +190,7 @@ TEST(InteractiveLoop, PicksByNumberOrNameAtEitherPrompt) {
         FakeMachine machine;
         machine.input = ScriptInput(c.lines);
         run_interactive_loop(machine.platform, entries, std::nullopt, false);
-        EXPECT_EQ(machine.output.text, c.expected);
+        EXPECT_EQ(machine.output.text, in_alternate_screen(c.expected));
         // Every line is read, and nothing after one that quits; else the end of input ends the loop.
         const bool quits = c.lines.back() == "q\n" || c.lines.back() == "Q\n";
         EXPECT_EQ(machine.input.reads, c.lines.size() + (quits ? 0 : 1));
@@ -193,10 +202,12 @@ TEST(InteractiveLoop, WithNoGamesEveryLineButQOrEmptyGetsTheSameMessage) {
     FakeMachine machine;
     machine.input = ScriptInput({"1\n", "0\n", "counter\n", "\xe5\x8e\x9f\n", "\n", "Q\n"});
     run_interactive_loop(machine.platform, none, std::nullopt, false);
-    const std::string list = T_CLEAR T_BANNER "  No games found.\n\n";
+    const std::string list =
+        T_CLEAR T_BANNER "  No games found.\n\n  " T_GREY "Type q and press Enter to quit." T_RESET "\n";
     const std::string no_games = message("No games to pick from. Type q and press Enter to quit.");
-    EXPECT_EQ(machine.output.text, list + PROMPT + list + no_games + PROMPT + list + no_games + PROMPT + list +
-                                       no_games + PROMPT + list + no_games + PROMPT + list + PROMPT);
+    EXPECT_EQ(machine.output.text,
+              in_alternate_screen(list + PROMPT + list + no_games + PROMPT + list + no_games + PROMPT + list +
+                                  no_games + PROMPT + list + no_games + PROMPT + list + PROMPT));
 }
 
 // The loop started with a search text, as --game NAME starts it when several games or none match.
@@ -213,15 +224,16 @@ TEST(InteractiveLoop, StartsWithTheSearchItIsGiven) {
         // Taken as a name, though it reads as a number: Counter-Strike 2 is the one that holds a 2.
         {"2", false, report_of(entries[0])},
         {"zelda", true,
-         T_CLEAR T_BANNER "  No games found.\n\n" + message("No games to pick from. Type q and press Enter to quit.")},
+         T_CLEAR T_BANNER "  No games found.\n\n  " T_GREY "Type q and press Enter to quit." T_RESET "\n" +
+             message("No games to pick from. Type q and press Enter to quit.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.search);
         FakeMachine machine;
         std::vector<GameEntry> shown = c.no_games ? std::vector<GameEntry>{} : entries;
         run_interactive_loop(machine.platform, shown, std::nullopt, false, c.search);
-        const bool report = c.first_screen.find("Press Enter to go back.") != std::string::npos;
-        EXPECT_EQ(machine.output.text, c.first_screen + (report ? "" : PROMPT));
+        const bool report = c.first_screen.ends_with(REPORT_PROMPT);
+        EXPECT_EQ(machine.output.text, in_alternate_screen(c.first_screen + (report ? "" : PROMPT)));
         EXPECT_EQ(machine.input.reads, 1u);
     }
 }
@@ -231,19 +243,19 @@ TEST(InteractiveLoop, EndOfInputEndsEitherScreen) {
     {
         FakeMachine machine; // no input at all
         run_interactive_loop(machine.platform, entries, std::nullopt, false);
-        EXPECT_EQ(machine.output.text, list_of(entries) + PROMPT);
+        EXPECT_EQ(machine.output.text, in_alternate_screen(list_of(entries) + PROMPT));
     }
     {
         FakeMachine machine;
         machine.input = ScriptInput({"1\n"});
         run_interactive_loop(machine.platform, entries, std::nullopt, false);
-        EXPECT_EQ(machine.output.text, list_of(entries) + PROMPT + report_of(entries[0]));
+        EXPECT_EQ(machine.output.text, in_alternate_screen(list_of(entries) + PROMPT + report_of(entries[0])));
     }
     {
         FakeMachine machine;
         machine.input = ScriptInput({"\xff\n", "q\n"});
         run_interactive_loop(machine.platform, entries, std::nullopt, false);
-        EXPECT_EQ(machine.output.text, list_of(entries) + PROMPT);
+        EXPECT_EQ(machine.output.text, in_alternate_screen(list_of(entries) + PROMPT));
     }
 }
 
@@ -252,14 +264,50 @@ TEST(InteractiveLoop, FlushesBeforeEveryRead) {
     FakeMachine machine;
     machine.input = ScriptInput({"1\n", "\n", "q\n"});
     run_interactive_loop(machine.platform, entries, std::nullopt, false);
-    ASSERT_EQ(machine.output.flushes.size(), 3u);
+    // One flush before each of the three reads, and the last after leaving the alternate screen.
+    ASSERT_EQ(machine.output.flushes.size(), 4u);
     const std::string& text = machine.output.text;
     std::size_t first_prompt = text.find(PROMPT) + PROMPT.size();
     EXPECT_EQ(machine.output.flushes[0], first_prompt);
-    std::size_t back =
-        text.find("Press Enter to go back." T_RESET) + std::string("Press Enter to go back." T_RESET).size();
-    EXPECT_EQ(machine.output.flushes[1], back);
-    EXPECT_EQ(machine.output.flushes[2], text.size());
+    EXPECT_EQ(machine.output.flushes[1], text.find(REPORT_PROMPT) + REPORT_PROMPT.size());
+    EXPECT_EQ(machine.output.flushes[2], text.size() - std::string(T_ALT_SCREEN_OFF).size());
+    EXPECT_EQ(machine.output.flushes[3], text.size());
+}
+
+// However the loop ends, it enters the alternate screen once, before its first screen, and
+// leaves it once, right after the last bytes it wrote: the prompt it waited at, with no line feed.
+TEST(InteractiveLoop, RunsInTheAlternateScreenAndLeavesItOnEveryWayOut) {
+    struct Case {
+        const char* what;
+        bool games;
+        std::vector<std::string> lines;
+        const char* search;
+        std::string last_bytes;
+    };
+    const Case cases[] = {
+        {"q at the list", true, {"q\n"}, "", PROMPT},
+        {"Q at a report", true, {"2\n", "Q\n"}, "", REPORT_PROMPT},
+        {"end of input at the list", true, {}, "", PROMPT},
+        {"end of input at a report", true, {"1\n"}, "", REPORT_PROMPT},
+        {"a line that is not UTF-8", true, {"\xff\n"}, "", PROMPT},
+        {"end of input after a search that found one game", true, {}, "Gamma", REPORT_PROMPT},
+        {"q with no games", false, {"x\n", "q\n"}, "", PROMPT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GameEntry> entries = c.games ? three_games() : std::vector<GameEntry>{};
+        FakeMachine machine;
+        machine.input = ScriptInput(c.lines);
+        run_interactive_loop(machine.platform, entries, std::nullopt, false, c.search);
+        const std::string& text = machine.output.text;
+        EXPECT_TRUE(text.starts_with(T_ALT_SCREEN_ON T_CLEAR T_BANNER)) << text.substr(0, 40);
+        EXPECT_TRUE(text.ends_with(c.last_bytes + T_ALT_SCREEN_OFF)) << text.substr(text.size() - 40);
+        EXPECT_EQ(text.find(T_ALT_SCREEN_ON, 1), std::string::npos);
+        EXPECT_EQ(text.find(T_ALT_SCREEN_OFF), text.size() - std::string(T_ALT_SCREEN_OFF).size());
+        // Clearing the screen never erases the scroll-back.
+        EXPECT_EQ(text.find("\x1b[3J"), std::string::npos);
+        EXPECT_EQ(machine.output.flushes.back(), text.size());
+    }
 }
 
 TEST(InteractiveLoop, FailedWritesDoNotStopTheLoop) {

@@ -34,12 +34,14 @@ std::string report_once(const GameEntry& entry) {
 }
 
 // The loop's first screen, with only `rows` of the list when given and `message` under it,
-// and then its prompt; the loop then meets the end of input.
+// and then its prompt; the loop then meets the end of input. All in the alternate screen.
 std::string loop_start(const std::vector<GameEntry>& entries, const std::string& message = "",
                        std::vector<std::size_t> rows = {}) {
     StringOutput list;
-    EXPECT_TRUE(rows.empty() ? show_game_list(list, entries) : show_game_list(list, entries, rows));
-    return T_CLEAR + list.text + (message.empty() ? "" : "  " T_YELLOW + message + T_RESET "\n") + PROMPT;
+    EXPECT_TRUE(rows.empty() ? show_game_list(list, entries, ListHint::Keys)
+                             : show_game_list(list, entries, rows, ListHint::Keys));
+    return T_ALT_SCREEN_ON T_CLEAR + list.text + (message.empty() ? "" : "  " T_YELLOW + message + T_RESET "\n") +
+           PROMPT + T_ALT_SCREEN_OFF;
 }
 
 struct ModeCase {
@@ -63,8 +65,14 @@ void run_mode_cases(const std::vector<GameEntry>& entries, const std::vector<Mod
 
 TEST(RunMode, ChoosesTheModeFromTheArguments) {
     const std::vector<GameEntry> entries = three_games();
-    StringOutput list;
-    ASSERT_TRUE(show_game_list(list, entries));
+    // Printed once, the list has no line about the keys: no prompt follows.
+    const std::string list_once =
+        T_BANNER "  " T_GREY "  1." T_RESET " Alpha\n"
+                 "  " T_GREY "  2." T_RESET " Beta\n"
+                 "  " T_GREY "  3." T_RESET " Gamma\n"
+                 "\n"
+                 "  " T_YELLOW "Duskmere Saturation settings not found, so it shows each game's "
+                 "rules only." T_RESET "\n";
     const std::string loop = loop_start(entries);
     auto no_match = [&](const std::string& text) {
         return loop_start(entries, "No game matches \"" + text + "\". Pick a number from 1 to 3.");
@@ -75,11 +83,11 @@ TEST(RunMode, ChoosesTheModeFromTheArguments) {
 
     run_mode_cases(entries,
                    {
-                       {{"checker.exe", "--list"}, list.text},
-                       {{"checker.exe", "--game", "2", "--list"}, list.text},
-                       {{"checker.exe", "--list", "--game", "2"}, list.text},
-                       {{"checker.exe", "--list", "--game", "0"}, list.text},
-                       {{"--list"}, list.text}, // the program path is searched too
+                       {{"checker.exe", "--list"}, list_once},
+                       {{"checker.exe", "--game", "2", "--list"}, list_once},
+                       {{"checker.exe", "--list", "--game", "2"}, list_once},
+                       {{"checker.exe", "--list", "--game", "0"}, list_once},
+                       {{"--list"}, list_once}, // the program path is searched too
                        {{"checker.exe", "--game", "3"}, report_once(entries[2])},
                        {{"checker.exe", "--game", "+3"}, report_once(entries[2])},
                        {{"checker.exe", "--game", "03"}, report_once(entries[2])},
@@ -135,14 +143,16 @@ TEST(RunMode, GameByName) {
 }
 
 TEST(RunMode, GameWithNoGamesFound) {
-    const std::string empty = T_CLEAR T_BANNER "  No games found.\n\n";
+    const std::string empty =
+        T_CLEAR T_BANNER "  No games found.\n\n  " T_GREY "Type q and press Enter to quit." T_RESET "\n";
     const std::string no_games = "  " T_YELLOW "No games to pick from. Type q and press Enter to quit." T_RESET "\n";
-    run_mode_cases({}, {
-                           {{"checker.exe", "--game", "1"}, "", 1, "There is no game 1: no games were found.\n"},
-                           {{"checker.exe", "--game", "0"}, "", 1, "There is no game 0: no games were found.\n"},
-                           {{"checker.exe", "--game", "abc"}, empty + no_games + PROMPT},
-                           {{"checker.exe", "--game"}, empty + PROMPT},
-                       });
+    run_mode_cases(
+        {}, {
+                {{"checker.exe", "--game", "1"}, "", 1, "There is no game 1: no games were found.\n"},
+                {{"checker.exe", "--game", "0"}, "", 1, "There is no game 0: no games were found.\n"},
+                {{"checker.exe", "--game", "abc"}, T_ALT_SCREEN_ON + empty + no_games + PROMPT + T_ALT_SCREEN_OFF},
+                {{"checker.exe", "--game"}, T_ALT_SCREEN_ON + empty + PROMPT + T_ALT_SCREEN_OFF},
+            });
 }
 
 // A machine with one GOG game and settings, to see whether an option reads anything.
@@ -178,9 +188,10 @@ TEST(RunProgram, HelpInAnySpellingWinsAndReadsNothing) {
         EXPECT_TRUE(line.empty() || line.starts_with("  ")) << line;
         start = end + 1;
     }
-    for (const char* told : {"--list", "--game NUMBER", "--game NAME", "--emoji", "--help", "-h", "-?", "/?",
-                             "--version", "type q and press Enter to quit", "WT_SESSION", "NO_COLOR", "APPDATA",
-                             "ProgramData", "writes no file", "Exit status: 0", "1 when --game"}) {
+    for (const char* told :
+         {"--list", "--game NUMBER", "--game NAME", "--emoji", "--help", "-h", "-?", "/?", "--version",
+          "type q and press Enter to quit", "WT_SESSION", "NO_COLOR", "APPDATA", "ProgramData", "writes no file",
+          "Exit status: 0", "1 when --game", "2 for an unknown option"}) {
         EXPECT_NE(help.find(told), std::string::npos) << told;
     }
 
@@ -202,14 +213,102 @@ TEST(RunProgram, HelpInAnySpellingWinsAndReadsNothing) {
         EXPECT_EQ(machine.output.text, help);
         EXPECT_TRUE(machine.read_nothing());
     }
-    // Other spellings are no options: the run reads the machine and shows its list.
-    for (const char* argument : {"--HELP", "-help", "-H", "/h", "/?x", "--help=1", "help"}) {
-        SCOPED_TRACE(argument);
+}
+
+// An argument that is no option stops the run before anything is read: exit status 2, one line
+// on standard error, nothing on standard output. Help still wins over it; it wins over the rest.
+TEST(RunProgram, UnknownArgumentIsAnErrorBeforeAnything) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string shown; // the argument as the message shows it
+    };
+    const Case cases[] = {
+        // Other spellings of the options.
+        {{"checker.exe", "--bogus"}, "--bogus"},
+        {{"checker.exe", "/list"}, "/list"},
+        {{"checker.exe", "-list"}, "-list"},
+        {{"checker.exe", "--LIST"}, "--LIST"},
+        {{"checker.exe", "--game=3"}, "--game=3"},
+        {{"checker.exe", "--Emoji", "--game", "1"}, "--Emoji"},
+        {{"checker.exe", "--HELP"}, "--HELP"},
+        {{"checker.exe", "-help"}, "-help"},
+        {{"checker.exe", "-H"}, "-H"},
+        {{"checker.exe", "/h"}, "/h"},
+        {{"checker.exe", "/?x"}, "/?x"},
+        {{"checker.exe", "--help=1"}, "--help=1"},
+        {{"checker.exe", "help"}, "help"},
+        {{"checker.exe", ""}, ""},
+        {{"checker.exe", " --list"}, " --list"},
+        // A value without its option, and the first of several unknown ones.
+        {{"checker.exe", "3"}, "3"},
+        {{"checker.exe", "2", "--game"}, "2"},
+        {{"checker.exe", "--list", "x", "--y"}, "x"},
+        // Only the first --game takes a value: what follows a second one is judged.
+        {{"checker.exe", "--game", "a", "--game", "b"}, "b"},
+        {{"checker.exe", "--game", "1", "--game", "2"}, "2"},
+        {{"checker.exe", "--game", "--game", "x"}, "x"},
+        // This error comes before --version, --list and --game.
+        {{"checker.exe", "--version", "--bogus"}, "--bogus"},
+        {{"checker.exe", "--list", "--bogus"}, "--bogus"},
+        {{"checker.exe", "--bogus", "--game", "1"}, "--bogus"},
+        // Control characters are shown as names' are, and so is what is not UTF-8.
+        {{"checker.exe", "x\x1b[2Jy\x07"}, "x\xef\xbf\xbd[2Jy\xef\xbf\xbd"},
+        {{"checker.exe", "\xc2\x9b"
+                         "1m"},
+         "\xef\xbf\xbd"
+         "1m"}, // U+009B
+        {{"checker.exe", "caf\xc3\xa9"}, "caf\xc3\xa9"},
+        {{"checker.exe", "a\xff"
+                         "b"},
+         "a\xef\xbf\xbd"
+         "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
         OneGameMachine machine;
         StringOutput errors;
-        EXPECT_EQ(run_program(machine.platform, errors, {"checker.exe", argument, "--list"}), 0);
-        EXPECT_EQ(machine.output.text.find("Usage"), std::string::npos);
-        EXPECT_NE(machine.output.text.find("  1." T_RESET " Gamma\n"), std::string::npos);
+        EXPECT_EQ(run_program(machine.platform, errors, c.arguments), 2);
+        EXPECT_EQ(machine.output.text, "");
+        EXPECT_EQ(errors.text, "Unknown option \"" + c.shown + "\". Run with --help to see the options.\n");
+        EXPECT_TRUE(machine.read_nothing());
+    }
+
+    // Help beside an unknown argument, before or after it, is still help.
+    OneGameMachine reference;
+    StringOutput reference_errors;
+    ASSERT_EQ(run_program(reference.platform, reference_errors, {"checker.exe", "--help"}), 0);
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"checker.exe", "--bogus", "--help"}, {"checker.exe", "/?", "--LIST"}, {"checker.exe", "", "-h"}}) {
+        SCOPED_TRACE(joined(arguments));
+        OneGameMachine machine;
+        StringOutput errors;
+        EXPECT_EQ(run_program(machine.platform, errors, arguments), 0);
+        EXPECT_EQ(machine.output.text, reference.output.text);
+        EXPECT_EQ(errors.text, "");
+    }
+
+    // Whatever follows the first --game is its value, even when it reads as an option or is
+    // empty: a name to search for, or an option that still counts as one.
+    struct Valued {
+        std::vector<std::string> arguments;
+        std::string in_output;
+    };
+    const Valued valued[] = {
+        {{"checker.exe", "--game", "--bogus"}, "No game matches \"--bogus\"."},
+        {{"checker.exe", "--game", "--LIST"}, "No game matches \"--LIST\"."},
+        {{"checker.exe", "--game", "/list"}, "No game matches \"/list\"."},
+        {{"checker.exe", "--game", "", "--list"}, "  1." T_RESET " Gamma\n"},
+        {{"checker.exe", "--game", "--list"}, "  1." T_RESET " Gamma\n"},
+        {{"checker.exe", "--game", "gam", "--game"}, "  " T_BOLD "Gamma" T_RESET "\n"},
+        {{"checker.exe", "--emoji", "--game", "1", "--list"}, "  1." T_RESET " Gamma\n"},
+    };
+    for (const Valued& v : valued) {
+        SCOPED_TRACE(joined(v.arguments));
+        OneGameMachine machine;
+        StringOutput errors;
+        EXPECT_EQ(run_program(machine.platform, errors, v.arguments), 0);
+        EXPECT_NE(machine.output.text.find(v.in_output), std::string::npos) << machine.output.text;
+        EXPECT_EQ(errors.text, "");
     }
 }
 
@@ -226,9 +325,8 @@ TEST(RunProgram, VersionFromTheBuildBeforeAnything) {
     }
     OneGameMachine machine;
     StringOutput errors;
-    EXPECT_EQ(run_program(machine.platform, errors, {"checker.exe", "--Version", "--list"}), 0);
-    EXPECT_EQ(machine.output.text.find(version), std::string::npos);
-    EXPECT_NE(machine.output.text.find("  1." T_RESET " Gamma\n"), std::string::npos);
+    EXPECT_EQ(run_program(machine.platform, errors, {"checker.exe", "--Version", "--list"}), 2);
+    EXPECT_EQ(machine.output.text, "");
 }
 
 // The escapes of the screens below, or none of them: with NO_COLOR every other byte is the same.
@@ -248,11 +346,16 @@ std::string banner(const Palette& p) {
     return std::string("\n  ") + p.lilac + p.bold + "\xe2\x98\xbe  DUSKMERE GAME CHECKER" + p.reset + "\n\n";
 }
 
-// The list of one game, "Gamma", without settings.
-std::string gamma_list(const Palette& p) {
+// The list of one game, "Gamma", without settings, as --list prints it.
+std::string gamma_list_once(const Palette& p) {
     return banner(p) + "  " + p.grey + "  1." + p.reset + " Gamma\n\n  " + p.yellow +
-           "Duskmere Saturation settings not found, so it shows each game's rules only." + p.reset + "\n  " + p.grey +
-           "Type a number and press Enter to see what's okay. Q to quit." + p.reset + "\n";
+           "Duskmere Saturation settings not found, so it shows each game's rules only." + p.reset + "\n";
+}
+
+// The same list in the loop, with the line about the keys.
+std::string gamma_list(const Palette& p) {
+    return gamma_list_once(p) + "  " + p.grey +
+           "Type a number or a name and press Enter to see what's okay. Q to quit." + p.reset + "\n";
 }
 
 // The rules-only report of "Gamma", a GOG game with no rules of its own.
@@ -300,18 +403,20 @@ TEST(RunProgram, NoColorDropsColourAndBoldEverywhere) {
             std::string expected;
         };
         const Mode modes[] = {
-            {{"checker.exe", "--list"}, {}, gamma_list(p)},
+            {{"checker.exe", "--list"}, {}, gamma_list_once(p)},
             {{"checker.exe", "--game", "1"}, {}, gamma_report(p)},
             {{"checker.exe", "--game", "gam"}, {}, gamma_report(p)},
-            // The loop clears the screen either way.
+            // The loop clears the screen and runs in the alternate screen either way; the modes
+            // that print once touch neither.
             {{"checker.exe"},
              {"1\n"},
-             T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_report(p) + "\n  " + p.grey +
-                 "Press Enter to go back." + p.reset},
+             T_ALT_SCREEN_ON T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_report(p) + "\n  " + p.grey +
+                 "Press Enter for the whole list, or type a number or a name. Q to quit." + p.reset + "\n" + PROMPT +
+                 T_ALT_SCREEN_OFF},
             {{"checker.exe"},
              {"0\n"},
-             T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_list(p) + "  " + p.yellow +
-                 "Pick a number from 1 to 1." + p.reset + "\n" + PROMPT},
+             T_ALT_SCREEN_ON T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_list(p) + "  " + p.yellow +
+                 "Pick a number from 1 to 1." + p.reset + "\n" + PROMPT + T_ALT_SCREEN_OFF},
         };
         for (const Mode& mode : modes) {
             SCOPED_TRACE(joined(mode.arguments));
@@ -340,7 +445,6 @@ TEST(RunProgram, EmojiFromTheEnvironmentOrTheOptionAndSettingsFromAppData) {
     const Case cases[] = {
         {"plain console", {"checker.exe", "--game", "1"}, std::nullopt, false, false, false},
         {"--emoji", {"checker.exe", "--game", "1", "--emoji"}, std::nullopt, false, true, false},
-        {"--Emoji is no option", {"checker.exe", "--game", "1", "--Emoji"}, std::nullopt, false, false, false},
         {"WT_SESSION set but empty", {"checker.exe", "--game", "1"}, "", false, true, false},
         {"list with settings", {"checker.exe", "--list"}, std::nullopt, true, false, true},
         {"list without settings", {"checker.exe", "--list"}, std::nullopt, false, false, true},
@@ -362,7 +466,7 @@ TEST(RunProgram, EmojiFromTheEnvironmentOrTheOptionAndSettingsFromAppData) {
                             c.settings_file ? std::optional<CompanionSettings>(CompanionSettings{}) : std::nullopt);
         StringOutput expected;
         if (c.list) {
-            ASSERT_TRUE(show_game_list(expected, expected_entries));
+            ASSERT_TRUE(show_game_list(expected, expected_entries, ListHint::None));
         } else {
             ASSERT_TRUE(show_report(expected, expected_entries[0], c.emoji));
         }

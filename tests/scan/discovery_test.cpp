@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,59 @@ TEST(FindInstalledGames, NamesWithoutAsciiLettersKeepTheirOwnRows) {
         {igra, std::nullopt, "Epic Games"}, {final, std::nullopt, "GOG"}, {genshin, std::nullopt, "Epic Games"},
     };
     EXPECT_EQ(summary(find_installed_games(machine.platform)), expected);
+}
+
+// The merge key is the ASCII letters and digits, then the other letters and digits, each
+// lower-cased alone: a name found by Epic Games and then by GOG is one game or two.
+TEST(FindInstalledGames, LettersAndDigitsOfEveryScriptDecideWhichNamesAreOneGame) {
+    struct Case {
+        const char* epic;
+        const char* gog;
+        bool one;
+    };
+    const Case cases[] = {
+        // Another script beside a Latin digit: the script tells them apart.
+        {"\xE5\x89\x91\xE7\xBD\x91"
+         "3",
+         "\xE5\xB4\xA9\xE5\x9D\x8F"
+         "3",
+         false}, // 剑网3, 崩坏3
+        {"\xE5\x89\x91\xE7\xBD\x91"
+         "3",
+         "\xE5\x89\x91\xE7\xBD\x91 3", true},                                    // 剑网3, 剑网 3
+        {"\xE5\x8E\x9F\xE7\xA5\x9E", "\xE5\x8E\x9F\xE7\xA5\x9E Genshin", false}, // 原神, 原神 Genshin
+        // Accented letters in either case, from two sources.
+        {"Pok\xC3\xA9mon Legends", "Pok\xC3\xA9mon Legends", true},
+        {"Pok\xC3\xA9mon Legends", "POK\xC3\x89MON LEGENDS", true},
+        {"Pok\xC3\xA9mon Legends", "Pokemon Legends", false},
+        // A sign is no letter.
+        {"ELDEN RING\xE2\x84\xA2", "ELDEN RING", true}, // ™
+        {"Tom Clancy's Rainbow Six\xC2\xAE Siege", "Tom Clancy's Rainbow Six Siege", true},
+        // Letters lowered one by one: a capital sigma is σ wherever it stands, even last.
+        {"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x83", true},  // ΟΔΟΣ, οδοσ
+        {"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", false}, // ΟΔΟΣ, οδος
+        // Numbers outside ASCII count too: Roman numerals in either case, a full-width digit.
+        {"FINAL FANTASY \xE2\x85\xAB", "Final Fantasy \xE2\x85\xBB", true}, // Ⅻ, ⅻ
+        {"FINAL FANTASY \xE2\x85\xAB", "FINAL FANTASY", false},
+        {"Game \xEF\xBC\x92", "Game 2", false}, // ２
+        // Without any letter or digit, the whole name, lower-cased, as before.
+        {"!!", "!!", true},
+        {"!!", "! !", false},
+        {"\xE2\x84\xA2", "\xE2\x84\xA2", true},
+    };
+    const std::string manifests = "D:\\ProgramData\\Epic\\EpicGamesLauncher\\Data\\Manifests\\";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.epic) + " / " + c.gog);
+        FakeMachine machine{{"ProgramData", "D:\\ProgramData"}};
+        machine.files.add_file(manifests + "a.item",
+                               std::string(R"({"AppCategories":["games"],"DisplayName":")") + c.epic + "\"}");
+        add_gog_game(machine, "1", c.gog);
+        std::vector<Found> expected = {{c.epic, std::nullopt, "Epic Games"}};
+        if (!c.one) expected.push_back({c.gog, std::nullopt, "GOG"});
+        std::vector<Found> found = summary(find_installed_games(machine.platform));
+        std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.source < b.source; });
+        EXPECT_EQ(found, expected);
+    }
 }
 
 TEST(FindInstalledGames, TheEntryThatStaysKeepsItsOwnFolder) {

@@ -111,33 +111,58 @@ TEST(GameList, WithoutSettingsEntriesHaveNoFeatureSettings) {
     EXPECT_FALSE(entries[0].active_features);
 }
 
+const std::string RULES_ONLY_HINT =
+    "  " T_YELLOW "Duskmere Saturation settings not found, so it shows each game's rules only." T_RESET "\n";
+const std::string KEY_HINT =
+    "  " T_GREY "Type a number or a name and press Enter to see what's okay. Q to quit." T_RESET "\n";
+
 TEST(GameListScreen, DrawsNumberedRowsAndHints) {
     std::vector<InstalledGame> games;
     games.push_back(game("Dota 2", 570));
     games.push_back(game("Bad\x1b[31mName\nHere"));
     const std::vector<GameEntry> without_settings = build_game_list(games, std::nullopt);
     const std::vector<GameEntry> with_settings_found = build_game_list(games, CompanionSettings{});
-
-    StringOutput rules_only;
-    ASSERT_TRUE(show_game_list(rules_only, without_settings));
     const std::string rows = row("  1", "Bad\xef\xbf\xbd[31mName\xef\xbf\xbdHere") + row("  2", "Dota 2");
-    EXPECT_EQ(rules_only.text,
-              T_BANNER + rows + "\n" +
-                  "  " T_YELLOW "Duskmere Saturation settings not found, so it shows each game's rules only." T_RESET
-                  "\n"
-                  "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET "\n");
 
-    StringOutput with_settings;
-    ASSERT_TRUE(show_game_list(with_settings, with_settings_found));
-    EXPECT_EQ(with_settings.text, T_BANNER + rows + "\n" +
-                                      "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET
-                                      "\n");
+    struct Case {
+        const char* what;
+        const std::vector<GameEntry>& entries;
+        ListHint hint;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"rules only, for a prompt", without_settings, ListHint::Keys,
+         T_BANNER + rows + "\n" + RULES_ONLY_HINT + KEY_HINT},
+        {"with settings, for a prompt", with_settings_found, ListHint::Keys, T_BANNER + rows + "\n" + KEY_HINT},
+        // Printed once: no prompt follows, so no line about the keys.
+        {"rules only, once", without_settings, ListHint::None, T_BANNER + rows + "\n" + RULES_ONLY_HINT},
+        {"with settings, once", with_settings_found, ListHint::None, T_BANNER + rows + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StringOutput out;
+        ASSERT_TRUE(show_game_list(out, c.entries, c.hint));
+        EXPECT_EQ(out.text, c.expected);
+    }
 }
 
-TEST(GameListScreen, EmptyListHasNoHints) {
-    StringOutput out;
-    ASSERT_TRUE(show_game_list(out, {}));
-    EXPECT_EQ(out.text, T_BANNER "  No games found.\n\n");
+TEST(GameListScreen, EmptyListSaysHowToLeaveOnlyBeforeAPrompt) {
+    StringOutput for_prompt;
+    ASSERT_TRUE(show_game_list(for_prompt, {}, ListHint::Keys));
+    EXPECT_EQ(for_prompt.text,
+              T_BANNER "  No games found.\n\n  " T_GREY "Type q and press Enter to quit." T_RESET "\n");
+    StringOutput once;
+    ASSERT_TRUE(show_game_list(once, {}, ListHint::None));
+    EXPECT_EQ(once.text, T_BANNER "  No games found.\n\n");
+    StringOutput searched;
+    ASSERT_TRUE(show_game_list(searched, {}, std::span<const std::size_t>{}, ListHint::Keys));
+    EXPECT_EQ(searched.text, for_prompt.text);
+    for (std::size_t k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        FailingOutput failing(k);
+        EXPECT_FALSE(show_game_list(failing, {}, ListHint::Keys));
+        EXPECT_EQ(failing.writes, k);
+    }
 }
 
 TEST(GameListScreen, NumbersFromOneThousandAreWrittenInFull) {
@@ -145,7 +170,7 @@ TEST(GameListScreen, NumbersFromOneThousandAreWrittenInFull) {
     for (int i = 0; i < 1000; ++i) games.push_back(game("g" + std::to_string(1000 + i)));
     std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
     StringOutput out;
-    ASSERT_TRUE(show_game_list(out, entries));
+    ASSERT_TRUE(show_game_list(out, entries, ListHint::None));
     EXPECT_NE(out.text.find(row("  9", "g1008")), std::string::npos);
     EXPECT_NE(out.text.find(row(" 10", "g1009")), std::string::npos);
     EXPECT_NE(out.text.find(row("999", "g1998")), std::string::npos);
@@ -158,18 +183,21 @@ TEST(GameListScreen, StopsAtTheFirstFailedWrite) {
     games.push_back(game("B"));
     std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
     StringOutput whole;
-    ASSERT_TRUE(show_game_list(whole, entries));
+    ASSERT_TRUE(show_game_list(whole, entries, ListHint::Keys));
     // banner (3 pieces), two rows, empty line, two hints
     for (std::size_t k = 1; k <= 8; ++k) {
         SCOPED_TRACE(k);
         FailingOutput out(k);
-        EXPECT_FALSE(show_game_list(out, entries));
+        EXPECT_FALSE(show_game_list(out, entries, ListHint::Keys));
         EXPECT_EQ(out.writes, k);
         EXPECT_EQ(whole.text.compare(0, out.text.size(), out.text), 0);
     }
     FailingOutput enough(9);
-    EXPECT_TRUE(show_game_list(enough, entries));
+    EXPECT_TRUE(show_game_list(enough, entries, ListHint::Keys));
     EXPECT_EQ(enough.text, whole.text);
+    // Printed once, the screen has one write fewer: the key hint.
+    FailingOutput once(8);
+    EXPECT_TRUE(show_game_list(once, entries, ListHint::None));
 }
 
 TEST(GameListScreen, ShowsOnlyTheRowsGivenWithTheirOwnNumbers) {
@@ -178,16 +206,13 @@ TEST(GameListScreen, ShowsOnlyTheRowsGivenWithTheirOwnNumbers) {
     const std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
     const std::size_t rows[] = {1, 3}; // Beta and Gamma
     StringOutput out;
-    ASSERT_TRUE(show_game_list(out, entries, rows));
-    EXPECT_EQ(out.text, T_BANNER + row("  2", "Beta") + row("  4", "Gamma") + "\n" +
-                            "  " T_YELLOW
-                            "Duskmere Saturation settings not found, so it shows each game's rules only." T_RESET "\n"
-                            "  " T_GREY "Type a number and press Enter to see what's okay. Q to quit." T_RESET "\n");
+    ASSERT_TRUE(show_game_list(out, entries, rows, ListHint::Keys));
+    EXPECT_EQ(out.text, T_BANNER + row("  2", "Beta") + row("  4", "Gamma") + "\n" + RULES_ONLY_HINT + KEY_HINT);
 
     for (std::size_t k = 1; k <= 7; ++k) {
         SCOPED_TRACE(k);
         FailingOutput failing(k);
-        EXPECT_FALSE(show_game_list(failing, entries, rows));
+        EXPECT_FALSE(show_game_list(failing, entries, rows, ListHint::Keys));
         EXPECT_EQ(failing.writes, k);
     }
 }
@@ -249,6 +274,103 @@ TEST(GameSearch, FindsThePlacesOfTheMatchingEntriesInListOrder) {
         EXPECT_EQ(find_games_by_name(entries, c.search), c.found);
     }
     EXPECT_EQ(find_games_by_name({}, "a"), std::vector<std::size_t>{});
+}
+
+TEST(GameSearch, InitialsOfNames) {
+    struct Case {
+        const char* name;
+        const char* initials;
+    };
+    const Case cases[] = {
+        {"Counter-Strike 2", "cs2"},
+        {"Baldur's Gate 3", "bg3"},
+        {"Call of Duty\xc2\xae: Black Ops 6", "codbo6"}, // ®
+        {"Cyberpunk 2077", "c2077"},
+        {"Grand Theft Auto V", "gtav"},
+        {"Tom Clancy's Rainbow Six\xc2\xae Siege", "tcrss"},
+        {"S.T.A.L.K.E.R. 2: Heart of Chornobyl", "stalker2hoc"},
+        {"Warhammer 40,000: Darktide", "w40000d"},
+        {"Rise of the Tomb Raider (2016)", "rottr2016"},
+        {"Tom & Jerry [Remastered]", "tjr"},
+        {"Plants vs. Zombies_GOTY+DLC/Extra", "pvzgde"},
+        // A word with letters and digits gives its first; one of digits only gives them all.
+        {"3D Pinball", "3p"},
+        {"Portal 2 V2", "p2v"},
+        // A word without an ASCII letter or digit gives nothing; other White_Space splits too.
+        {"\xe5\x8e\x9f\xe7\xa5\x9e", ""},                 // 原神
+        {"\xc3\x89toile \xe2\x84\xa2 Caf\xc3\xa9", "tc"}, // Étoile ™ Café
+        {"Alpha\xe3\x80\x80"
+         "Beta\tGamma\xc2\xa0"
+         "Delta",
+         "abgd"}, // U+3000, tab, U+00A0
+        {"Don't Starve", "ds"},
+        {"", ""},
+        {"--", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(name_initials(c.name), c.initials);
+    }
+}
+
+TEST(GameSearch, FindsGamesByShortNamesAndByWhatTheirNamesHold) {
+    std::vector<InstalledGame> games;
+    for (const char* name :
+         {"Stardew Valley", "Red Dead Redemption 2", "Counter-Strike: Source", "League of Legends", "Cyberpunk 2077",
+          "Escape from Tarkov", "Counter-Strike 2", "Dead by Daylight", "\xe5\x8e\x9f\xe7\xa5\x9e", "Baldur's Gate 3",
+          "Grand Theft Auto V", "Call of Duty\xc2\xae: Black Ops 6"}) {
+        games.push_back(game(name));
+    }
+    const std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+    // 0 Baldur's Gate 3, 1 Call of Duty®: Black Ops 6, 2 Counter-Strike 2, 3 Counter-Strike: Source,
+    // 4 Cyberpunk 2077, 5 Dead by Daylight, 6 Escape from Tarkov, 7 Grand Theft Auto V,
+    // 8 League of Legends, 9 Red Dead Redemption 2, 10 Stardew Valley, 11 原神
+    ASSERT_EQ(entries[1].game.name, "Call of Duty\xc2\xae: Black Ops 6");
+    ASSERT_EQ(entries[11].game.name, "\xe5\x8e\x9f\xe7\xa5\x9e");
+    struct Case {
+        const char* search;
+        std::vector<std::size_t> found;
+    };
+    const Case cases[] = {
+        // The short forms players use.
+        {"cs2", {2}},
+        {"gta", {7}},
+        {"cod", {1}},
+        {"lol", {8}},
+        {"bg3", {0}},
+        {"rdr2", {9}},
+        {"dbd", {5}},
+        {"c2077", {4}},
+        // Compared on the ASCII letters and digits, from the start of the initials only.
+        {"GTA V", {7}},
+        {"c-s", {2, 3}},
+        {"c2", {4}},
+        {"bo6", {}},
+        {"ts", {}},
+        // One character, or digits only: by what the names hold.
+        {"2", {2, 4, 9}},
+        {"3", {0}},
+        {"2077", {4}},
+        {"v", {6, 7, 10}},
+        // Both kinds joined in list order, each game once: Escape from Tarkov by its initials,
+        // Grand Theft Auto V because its name holds "eft"; "ef" finds the first both ways.
+        {"eft", {6, 7}},
+        {"ef", {6, 7}},
+        {"co", {1, 2, 3}},
+        {"dead", {5, 9}},
+        // Text in another script, and text without letters or digits, only as before.
+        {"\xe5\x8e\x9f", {11}},
+        {"\xe5\x8e\x9f\xe7\xa5\x9e", {11}},
+        {"-", {2, 3}},
+        {"'", {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search);
+        EXPECT_EQ(find_games_by_name(entries, c.search), c.found);
+    }
+    EXPECT_TRUE(initials_match("Counter-Strike 2", "CS"));
+    EXPECT_FALSE(initials_match("Counter-Strike 2", "c"));
+    EXPECT_FALSE(initials_match("Counter-Strike 2", "s2"));
 }
 
 } // namespace

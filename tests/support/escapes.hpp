@@ -10,8 +10,11 @@
 #define T_RED "\x1b[91m"
 #define T_GREEN "\x1b[92m"
 #define T_RESET "\x1b[0m"
-// Erase the screen, erase the scroll-back, cursor to the top left.
-#define T_CLEAR "\x1b[2J\x1b[3J\x1b[H"
+// Erase the screen, cursor to the top left (the scroll-back stays).
+#define T_CLEAR "\x1b[2J\x1b[H"
+// Into the console's alternate screen, and back to the screen as it was.
+#define T_ALT_SCREEN_ON "\x1b[?1049h"
+#define T_ALT_SCREEN_OFF "\x1b[?1049l"
 
 // The three lines that begin every screen: empty, the title (U+263E, two spaces, the name), empty.
 #define T_BANNER                                                                                                       \

@@ -1,4 +1,4 @@
-// Tests of full Unicode lower-casing, ASCII folding and White_Space trimming.
+// Tests of full Unicode lower-casing, ASCII folding, White_Space trimming, letters and digits.
 #include "text/lower_case.hpp"
 
 #include <gtest/gtest.h>
@@ -195,6 +195,47 @@ TEST(TrimWhiteSpace, StripsBothEndsOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
         EXPECT_EQ(trim_white_space(c.text), c.trimmed);
+    }
+}
+
+TEST(IsLetterOrDigit, GeneralCategoryLettersAndNumbers) {
+    // Lu, Ll, Lt, Lm, Lo, Nd, Nl, No; the ends of the ranges UnicodeData gives by their first and
+    // last lines (CJK ideographs, Hangul syllables); a letter added in Unicode 15.0.
+    const char32_t letters_and_digits[] = {'0',    '9',    'A',    'z',    0xC9,   0x3A3,  0x1C5,
+                                           0x2B0,  0x5D0,  0x4E00, 0x9FFF, 0xAC00, 0xD7A3, 0x20000,
+                                           0x0663, 0xFF12, 0x216B, 0x2160, 0xB2,   0x2460, 0x11F04};
+    for (const char32_t c : letters_and_digits) {
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        EXPECT_TRUE(is_letter_or_digit(c));
+    }
+    // Punctuation, symbols, marks, spaces, controls and what is not assigned.
+    const char32_t other[] = {' ',    '-',    '_',     0x7F,   0xAE,   0x2122, 0x301,   0x3000,
+                              0x30FB, 0xFF1A, 0x1F600, 0xE000, 0xD7A4, 0xFFFF, 0x10FFFF};
+    for (const char32_t c : other) {
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        EXPECT_FALSE(is_letter_or_digit(c));
+    }
+}
+
+TEST(NonAsciiLettersAndDigitsLower, EachLoweredAlone) {
+    const LowerCase cases[] = {
+        {"Counter-Strike 2", ""},
+        {"ELDEN RING\xe2\x84\xa2", ""}, // ™
+        {"\xe5\x89\x91\xe7\xbd\x91"
+         "3",
+         "\xe5\x89\x91\xe7\xbd\x91"},                                             // 剑网3
+        {"POK\xc3\x89MON", "\xc3\xa9"},                                           // É
+        {"\xce\x9f\xce\x94\xce\x9f\xce\xa3", "\xce\xbf\xce\xb4\xce\xbf\xcf\x83"}, // ΟΔΟΣ: σ, not ς
+        {"\xc4\xb0", "i\xcc\x87"},                                                // İ: i and a dot above
+        {"\xe2\x85\xab \xef\xbc\x92", "\xe2\x85\xbb\xef\xbc\x92"},                // Ⅻ ２
+        {"a\xff"
+         "b\xc3\xa9",
+         "\xc3\xa9"}, // ill-formed byte left out
+        {"", ""},
+    };
+    for (const LowerCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(non_ascii_letters_and_digits_lower(c.text), c.lower);
     }
 }
 
