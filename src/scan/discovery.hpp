@@ -1,7 +1,6 @@
 // Finding the games installed on the machine.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/platform.hpp"
@@ -12,6 +11,3 @@
 // `normalise_name`, except for a name that is not empty but has no ASCII letter or digit:
 // that one is keyed by its full lower-case form, after every other key.
 std::vector<InstalledGame> find_installed_games(const Platform& machine);
-
-// The ProgramData folder: the variable "ProgramData" unchanged when set, else "C:\ProgramData".
-std::string program_data_dir(const Platform& machine);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/path.hpp"
-#include "scan/discovery.hpp"
+#include "platform/program_data.hpp"
 #include "scan/install_folder.hpp"
 #include "text/json.hpp"
 #include "text/lower_case.hpp"

@@ -144,13 +144,4 @@ TEST(FindInstalledGames, TheEntryThatStaysKeepsItsOwnFolder) {
     EXPECT_EQ(machine.registry.open_handles(), 0);
 }
 
-TEST(ProgramDataDir, TheVariableAsSetOrTheWindowsDefault) {
-    FakeMachine machine{{"ProgramData", "D:\\ProgramData"}};
-    EXPECT_EQ(program_data_dir(machine.platform), "D:\\ProgramData");
-    machine.environment.values["ProgramData"] = "";
-    EXPECT_EQ(program_data_dir(machine.platform), "");
-    machine.environment.values.erase("ProgramData");
-    EXPECT_EQ(program_data_dir(machine.platform), "C:\\ProgramData");
-}
-
 } // namespace
