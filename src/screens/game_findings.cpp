@@ -2,6 +2,7 @@
 #include "screens/game_findings.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,5 +51,5 @@ void look_at_machine(const Platform& machine, const std::optional<CompanionSetti
         if (std::find(names.begin(), names.end(), executable) == names.end()) names.push_back(std::move(executable));
     }
     const std::vector<std::string_view> views(names.begin(), names.end());
-    entry.active_features = evaluate_features(*settings, views);
+    entry.active_features = std::make_shared<ActiveFeatures>(evaluate_features(*settings, views));
 }

@@ -133,7 +133,7 @@ TEST(GameFindings, AGameWithoutARecordGetsTheLookOfItsExecutables) {
                                     "D:\\GOG Games\\The Witcher 3 Wild Hunt");
         machine.registry.set_string(FakeRegistry::Tree::Machine32, gog_key, "exeFile", "witcher3.exe");
         const GameEntry entry = looked_at(machine, c.game, settings_for(c.settings_exe));
-        ASSERT_TRUE(entry.active_features.has_value());
+        ASSERT_NE(entry.active_features, nullptr);
         EXPECT_EQ(entry.active_features->feature_settings[0].text, c.own_look ? "130%" : "90%");
         EXPECT_EQ(entry.active_features->look_name, c.own_look ? std::optional<std::string>("Own") : std::nullopt);
     }
