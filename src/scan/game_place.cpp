@@ -17,6 +17,13 @@ constexpr char UNINSTALL_KEY = 'U';
 constexpr char HAS_FOLDER = 1;
 constexpr char HAS_NAMESPACE = 2;
 
+// The bytes `field` takes behind its length.
+std::size_t field_size(std::string_view field) {
+    std::size_t size = field.size() + 1;
+    for (std::size_t length = field.size(); length >= 0x80; length >>= 7) ++size;
+    return size;
+}
+
 // Appends `field` behind its length, seven bits a byte, lowest first.
 void put_field(std::string& text, std::string_view field) {
     std::size_t length = field.size();
@@ -47,11 +54,18 @@ std::string_view take_field(std::string_view& rest) {
 GamePlace GamePlace::recorded(const std::optional<std::string>& folder, std::span<const std::string> executables,
                               const std::optional<std::string>& epic_namespace) {
     if (!folder && executables.empty() && !epic_namespace) return {};
-    std::string text{RECORDED, static_cast<char>((folder ? HAS_FOLDER : 0) | (epic_namespace ? HAS_NAMESPACE : 0))};
+    // The text is made to its size at once: one block per game, with no room to spare.
+    std::size_t size = 2;
+    if (folder) size += field_size(*folder);
+    if (epic_namespace) size += field_size(*epic_namespace);
+    for (const std::string& executable : executables) size += field_size(executable);
+    std::string text;
+    text.reserve(size);
+    text += RECORDED;
+    text += static_cast<char>((folder ? HAS_FOLDER : 0) | (epic_namespace ? HAS_NAMESPACE : 0));
     if (folder) put_field(text, *folder);
     if (epic_namespace) put_field(text, *epic_namespace);
     for (const std::string& executable : executables) put_field(text, executable);
-    text.shrink_to_fit();
     return GamePlace(std::move(text));
 }
 
