@@ -1,5 +1,6 @@
 // The floor of the checker's scan: only the system calls that reading the bench machine
-// cannot do without, with no parsing, no matching and no output. What the checker works out
+// cannot do without for the list, with no parsing, no matching and no output. What only a
+// report uses (where a GOG game or an Uninstall program is) is not read. What the checker works out
 // from what it reads, the floor is told on its command line instead:
 //
 //   floor.exe [--library FOLDER]... [--plan FILE]
@@ -124,8 +125,6 @@ void scan_uninstall(const Plan (&plans)[3]) {
                             if (query(program, L"DisplayName", data) && level >= 2) {
                                 query(program, L"Publisher", data);
                                 if (level >= 3) query(program, L"SystemComponent", data);
-                                // A program kept as a game: its folder.
-                                if (level >= 4) query(program, L"InstallLocation", data);
                             }
                             RegCloseKey(program);
                         });

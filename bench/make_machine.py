@@ -378,15 +378,15 @@ def uninstall_values(rng, display_name, publisher, system_component, msi, guid):
 
 
 def plan_level(subkey, display_name, publisher, system_component):
-    """0: not opened; 1: DisplayName read; 2: and Publisher; 3: and SystemComponent; 4: kept as a
-    game, and InstallLocation read (every bench program has one, so DisplayIcon never is)."""
+    """0: not opened; 1: DisplayName read; 2: and Publisher; 3: and SystemComponent, for a program
+    that would be kept as a game (where it is installed is read only for its report)."""
     if any(subkey.startswith(prefix) for prefix in SKIP_PREFIXES):
         return 0
     if display_name is None or any(word in display_name.lower() for word in SKIP_WORDS):
         return 1
     lower_publisher = (publisher or "").lower()
     if any(word in lower_publisher for word in LABEL_WORDS) or is_known_game(display_name):
-        return 3 if system_component == 1 else 4
+        return 3
     return 2
 
 

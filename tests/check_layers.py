@@ -1,4 +1,5 @@
-"""Fails on any #include under src/ that goes up or sideways in the layers of ARCHITECTURE.md.
+"""Fails on any #include under src/ that goes up or sideways in the layers of ARCHITECTURE.md, or
+that runs back up inside a folder to the driver of that folder.
 
     check_layers.py SOURCE_DIR
 """
@@ -9,6 +10,9 @@ from pathlib import Path
 
 ROW = re.compile(r"^\| (\d+) \| `src/([a-z_]+)` \|")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# The header of a folder's driver, which runs the other files of its folder: only the driver
+# itself includes it there; what those files share lives in headers of their own.
+DRIVER_HEADERS = {"scan": ("scan/discovery.hpp", "src/scan/discovery.cpp")}
 
 
 def layers(architecture):
@@ -37,6 +41,10 @@ def violations(source, ranks):
                 continue
             target = match.group(1).split("/")[0] if "/" in match.group(1) else folder
             if target == folder:
+                header, driver = DRIVER_HEADERS.get(folder, (None, None))
+                if match.group(1) == header and relative.as_posix() != driver:
+                    found.append(f"{relative}:{number}: includes \"{header}\": inside src/{folder} only {driver} "
+                                 "includes its driver's header")
                 continue
             if target not in ranks:
                 found.append(f"{relative}:{number}: includes \"{match.group(1)}\", outside the layers")

@@ -65,7 +65,7 @@ std::optional<std::string> read_input_line(Input& in) {
 
 bool show_entry_report(const Platform& machine, GameEntry& entry, const std::optional<CompanionSettings>& settings,
                        bool use_emoji) {
-    look_at_machine(machine.files, settings, entry);
+    look_at_machine(machine, settings, entry);
     return show_report(machine.output, entry, use_emoji);
 }
 

@@ -54,8 +54,3 @@ std::vector<InstalledGame> find_installed_games(const Platform& machine) {
     for (auto& [key, game] : merged) result.push_back(std::move(game));
     return result;
 }
-
-std::string program_data_dir(const Platform& machine) {
-    if (auto value = machine.environment.get("ProgramData")) return *value;
-    return "C:\\ProgramData";
-}

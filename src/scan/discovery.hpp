@@ -1,7 +1,6 @@
 // Finding the games installed on the machine.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/platform.hpp"
@@ -13,6 +12,3 @@
 // alone, when it has some; a name that is not empty but has no letter or digit at all is keyed
 // by its full lower-case form, after every ASCII key.
 std::vector<InstalledGame> find_installed_games(const Platform& machine);
-
-// The ProgramData folder: the variable "ProgramData" unchanged when set, else "C:\ProgramData".
-std::string program_data_dir(const Platform& machine);

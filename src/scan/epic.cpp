@@ -2,10 +2,12 @@
 #include "scan/epic.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/path.hpp"
-#include "scan/discovery.hpp"
+#include "platform/program_data.hpp"
 #include "scan/install_folder.hpp"
 #include "text/json.hpp"
 #include "text/lower_case.hpp"
@@ -57,14 +59,17 @@ std::optional<InstalledGame> read_epic_manifest(std::string_view text) {
     const JsonValue& display_name = member(*document, "DisplayName");
     if (!display_name.is_string()) return std::nullopt;
     InstalledGame game{display_name.get_ref<const std::string&>(), std::nullopt, SOURCE_EPIC};
-    if (const std::string* location = string_member(*document, "InstallLocation")) {
-        game.install_folder = install_folder_of(*location);
-    }
+    std::optional<std::string> folder;
+    if (const std::string* location = string_member(*document, "InstallLocation"))
+        folder = install_folder_of(*location);
     // Relative to the install folder, kept as written: "FortniteGame/Binaries/Win64/FortniteLauncher.exe".
+    std::vector<std::string> launch_executables;
     if (const std::string* executable = string_member(*document, "LaunchExecutable")) {
-        add_executable(game.executables, *executable);
+        add_executable(launch_executables, *executable);
     }
-    if (const std::string* store_id = string_member(*document, "CatalogNamespace")) game.epic_namespace = *store_id;
+    std::optional<std::string> store_id;
+    if (const std::string* id = string_member(*document, "CatalogNamespace")) store_id = *id;
+    game.place = GamePlace::recorded(folder, launch_executables, store_id);
     return game;
 }
 

@@ -5,21 +5,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "scan/game_place.hpp"
 
 // A game as one source recorded it.
 struct InstalledGame {
     std::string name;                          // as the source recorded it, possibly empty
     std::optional<std::uint32_t> steam_app_id; // set only by the Steam source
     std::string_view source;                   // one of the labels below
-    // The game's folder as the source recorded it, normalised by `install_folder_of`; none
-    // when the source records none or what it records is no absolute path on a drive.
-    std::optional<std::string> install_folder{};
-    // The executables the source names, in its order: file names, except the Epic Games
-    // source's, which are paths relative to the folder as recorded ("Binaries/Win64/x.exe").
-    std::vector<std::string> executables{};
-    // The Epic Games store id of the game ("CatalogNamespace"); set only by that source.
-    std::optional<std::string> epic_namespace{};
+    // Where the source found the game, and what it recorded there for the game's report, in
+    // one compact text; `report_facts` makes it whole.
+    GamePlace place{};
 };
 
 inline constexpr std::string_view SOURCE_STEAM = "Steam";

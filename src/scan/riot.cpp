@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/path.hpp"
-#include "scan/discovery.hpp"
+#include "platform/program_data.hpp"
 #include "text/lower_case.hpp"
 
 namespace {

@@ -81,7 +81,7 @@ std::optional<InstalledGame> read_steam_manifest(std::string_view text, std::str
         if (lower.find(word) != std::string::npos) return std::nullopt;
     }
     InstalledGame game{std::move(*name), app_id, SOURCE_STEAM};
-    if (install_dir) game.install_folder = steam_install_folder(library, *install_dir);
+    if (install_dir) game.place = GamePlace::recorded(steam_install_folder(library, *install_dir), {});
     return game;
 }
 

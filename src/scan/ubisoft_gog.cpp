@@ -28,21 +28,6 @@ std::string_view install_folder_name(std::string_view install_dir) {
     return cut == std::string_view::npos ? trimmed : trimmed.substr(cut + 1);
 }
 
-// The entry of the GOG game `name` whose subkey is `game`: its folder "path", and the file
-// names of "exeFile" (a file name) and "exe" (a full path), both when they differ.
-InstalledGame read_gog_entry(const OpenKey& game, std::string name) {
-    InstalledGame entry{std::move(name), std::nullopt, SOURCE_GOG};
-    if (std::optional<std::string> path = read_string_value(game, "path")) {
-        entry.install_folder = install_folder_of(*path);
-    }
-    for (std::string_view value : {"exeFile", "exe"}) {
-        if (std::optional<std::string> executable = read_string_value(game, value)) {
-            add_executable(entry.executables, file_name_of(*executable));
-        }
-    }
-    return entry;
-}
-
 } // namespace
 
 void add_ubisoft_games(const Platform& machine, std::vector<InstalledGame>& found) {
@@ -61,7 +46,7 @@ void add_ubisoft_games(const Platform& machine, std::vector<InstalledGame>& foun
         // The folder as the launcher recorded it, separators and all, must still be there.
         if (machine.files.kind(*install_dir) == PathKind::Nothing) continue;
         InstalledGame entry{std::string(name), std::nullopt, SOURCE_UBISOFT};
-        entry.install_folder = install_folder_of(*install_dir);
+        entry.place = GamePlace::recorded(install_folder_of(*install_dir), {});
         found.push_back(std::move(entry));
     }
 }
@@ -75,8 +60,30 @@ void add_gog_games(const Platform& machine, std::vector<InstalledGame>& found) {
         std::optional<OpenKey> game = open_key(*games, *subkey, LAUNCHER_VIEW);
         if (!game) continue;
         std::optional<std::string> name = read_string_value(*game, "gameName");
-        // Taken as read, even empty: the merge settles what an empty name means.
-        if (name) found.push_back(read_gog_entry(*game, std::move(*name)));
         close_key(*game);
+        // Taken as read, even empty: the merge settles what an empty name means. Its folder
+        // and executables are read only for its report, from the subkey kept here.
+        if (name)
+            found.push_back(InstalledGame{std::move(*name), std::nullopt, SOURCE_GOG, GamePlace::gog_key(*subkey)});
     }
+}
+
+ReportFacts read_gog_facts(const Platform& machine, std::string_view subkey) {
+    ReportFacts facts;
+    RegistryRoot local_machine{machine.registry, HKEY_LOCAL_MACHINE_ROOT};
+    // Registry key names hold no '\', so the game's key opens in one call.
+    std::optional<OpenKey> game =
+        open_key(local_machine, std::string(GOG_GAMES_KEY) + '\\' + std::string(subkey), LAUNCHER_VIEW);
+    if (!game) return facts;
+    if (std::optional<std::string> path = read_string_value(*game, "path")) {
+        facts.install_folder = install_folder_of(*path);
+    }
+    // "exeFile" is a file name and "exe" a full path; both are kept when their file names differ.
+    for (std::string_view value : {"exeFile", "exe"}) {
+        if (std::optional<std::string> executable = read_string_value(*game, value)) {
+            add_executable(facts.executables, file_name_of(*executable));
+        }
+    }
+    close_key(*game);
+    return facts;
 }

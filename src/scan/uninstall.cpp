@@ -99,10 +99,10 @@ std::optional<std::string_view> icon_executable(std::string_view icon) {
 
 // The folder of a program kept as a game: its "InstallLocation", or when that is missing or
 // empty, the folder of the .exe its "DisplayIcon" names, which is then its executable too.
-void read_install_place(const OpenKey& program, InstalledGame& game) {
+void read_install_place(const OpenKey& program, ReportFacts& facts) {
     const std::optional<std::string> location = read_string_value(program, "InstallLocation");
     if (location && !location->empty()) {
-        game.install_folder = install_folder_of(*location);
+        facts.install_folder = install_folder_of(*location);
         return;
     }
     const std::optional<std::string> icon = read_string_value(program, "DisplayIcon");
@@ -110,9 +110,9 @@ void read_install_place(const OpenKey& program, InstalledGame& game) {
     const std::optional<std::string_view> executable = icon_executable(*icon);
     if (!executable) return;
     const std::string_view name = file_name_of(*executable);
-    add_executable(game.executables, name);
+    add_executable(facts.executables, name);
     // The folder with its separator, so that the folder of "C:\game.exe" is the root "C:\".
-    game.install_folder = install_folder_of(executable->substr(0, executable->size() - name.size()));
+    facts.install_folder = install_folder_of(executable->substr(0, executable->size() - name.size()));
 }
 
 // The entry that the subkey `subkey` of the open Uninstall key adds, if any. Every test is a
@@ -120,7 +120,7 @@ void read_install_place(const OpenKey& program, InstalledGame& game) {
 // the subkey is opened, and "SystemComponent" only for a program that would otherwise be kept,
 // which spares two queries for most of a machine's programs.
 std::optional<InstalledGame> read_uninstall_entry(const OpenKey& uninstall, const std::string& subkey,
-                                                  RegistryView view) {
+                                                  std::uint8_t root, RegistryView view) {
     if (has_skipped_prefix(subkey)) return std::nullopt;
     std::optional<OpenKey> program = open_key(uninstall, subkey, view);
     if (!program) return std::nullopt;
@@ -131,25 +131,37 @@ std::optional<InstalledGame> read_uninstall_entry(const OpenKey& uninstall, cons
     if (!label) return std::nullopt;
     // Only the number 1 hides a program; a text "1" is no 32-bit number and does not.
     if (read_u32_value(*program, "SystemComponent") == 1u) return std::nullopt;
-    InstalledGame game{*label == SOURCE_ROBLOX ? std::string(SOURCE_ROBLOX) : std::move(*display_name), std::nullopt,
-                       *label};
-    // Only a program kept as a game costs the queries of where it is.
-    read_install_place(*program, game);
-    return game;
+    // Where it is installed is read only for its report, from the subkey kept here.
+    return InstalledGame{*label == SOURCE_ROBLOX ? std::string(SOURCE_ROBLOX) : std::move(*display_name), std::nullopt,
+                         *label, GamePlace::uninstall_key(root, subkey)};
 }
 
 } // namespace
 
 void add_uninstall_games(const Platform& machine, std::vector<InstalledGame>& found) {
-    for (const UninstallRoot& place : UNINSTALL_ROOTS) {
+    for (std::uint8_t root = 0; root < UNINSTALL_ROOTS.size(); ++root) {
+        const UninstallRoot& place = UNINSTALL_ROOTS[root];
         std::optional<OpenKey> uninstall =
             open_key(RegistryRoot{machine.registry, place.root}, UNINSTALL_KEY, place.view);
         if (!uninstall) continue;
         SubkeyNames names = subkey_names(*uninstall);
         while (std::optional<std::string> subkey = names.next()) {
-            if (std::optional<InstalledGame> game = read_uninstall_entry(*uninstall, *subkey, place.view)) {
+            if (std::optional<InstalledGame> game = read_uninstall_entry(*uninstall, *subkey, root, place.view)) {
                 found.push_back(std::move(*game));
             }
         }
     }
+}
+
+ReportFacts read_uninstall_facts(const Platform& machine, std::uint8_t root, std::string_view subkey) {
+    ReportFacts facts;
+    if (root >= UNINSTALL_ROOTS.size()) return facts;
+    const UninstallRoot& place = UNINSTALL_ROOTS[root];
+    // Registry key names hold no '\', so the program's key opens in one call.
+    std::optional<OpenKey> program = open_key(RegistryRoot{machine.registry, place.root},
+                                              std::string(UNINSTALL_KEY) + '\\' + std::string(subkey), place.view);
+    if (!program) return facts;
+    read_install_place(*program, facts);
+    close_key(*program);
+    return facts;
 }

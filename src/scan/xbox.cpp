@@ -144,8 +144,7 @@ void add_library_games(const Files& files, const std::string& library, std::vect
         }
         if (!name) continue;
         InstalledGame game{std::move(*name), std::nullopt, SOURCE_XBOX};
-        game.install_folder = install_folder_of(content);
-        game.executables = std::move(executables);
+        game.place = GamePlace::recorded(install_folder_of(content), executables);
         found.push_back(std::move(game));
     }
 }

@@ -16,7 +16,8 @@
 // a .GamingRoot naming XboxGames is 28 bytes; KIFIR4IG/Pelworld's MicrosoftGame.config and
 // appxmanifest.xml, a game's own, are 1,875 and 3,242 bytes, and microsoft/XBOX-Godot-NetRumble's
 // MicrosoftGame.config, the largest config found, 4,614 bytes (twice that in UTF-16). The XML
-// reader keeps every element, some 26 times the size of a document of nothing but tiny elements.
+// reader sets aside at most `XML_ROOM_PER_BYTE` (28) times a document's size, for a document of
+// nothing but tiny elements; about twice its size for a real one.
 inline constexpr std::size_t XBOX_GAMING_ROOT_LIMIT = std::size_t{4} << 10;
 inline constexpr std::size_t XBOX_CONFIG_LIMIT = std::size_t{1} << 20;
 inline constexpr std::size_t XBOX_MANIFEST_LIMIT = std::size_t{1} << 20;

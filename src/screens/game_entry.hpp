@@ -1,7 +1,7 @@
 // One row of the game list, as the list screen and the report read it.
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +12,10 @@
 
 struct GameEntry {
     InstalledGame game;
-    const GameRules* rules_record = nullptr;       // null when no record matched
-    std::optional<ActiveFeatures> active_features; // none without settings
+    const GameRules* rules_record = nullptr; // null when no record matched
+    // None without settings. The games of one record, and all the games without one, share
+    // theirs until a report works out a game's own (`look_at_machine`).
+    std::shared_ptr<const ActiveFeatures> active_features;
 
     // For a game without a record, filled in by `look_at_machine` before its first report:
     // the anti-cheats whose files its folder holds, and those the public list names for its

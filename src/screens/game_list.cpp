@@ -2,6 +2,7 @@
 #include "screens/game_list.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -27,11 +28,12 @@ std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
 
     // What the companion program does in a game depends only on its record's executables, so
     // it is worked out once for each record, in table order, and last for the games without one.
-    std::vector<ActiveFeatures> active_by_record;
+    std::vector<std::shared_ptr<const ActiveFeatures>> active_by_record;
     if (settings) {
         for (const GameRules& record : GAME_RULES)
-            active_by_record.push_back(evaluate_features(*settings, record.exe_names));
-        active_by_record.push_back(evaluate_features(*settings, {}));
+            active_by_record.push_back(
+                std::make_shared<ActiveFeatures>(evaluate_features(*settings, record.exe_names)));
+        active_by_record.push_back(std::make_shared<ActiveFeatures>(evaluate_features(*settings, {})));
     }
 
     std::vector<GameEntry> entries;

@@ -122,14 +122,26 @@ bool has_repeated_name(const std::vector<XmlAttribute>& attributes) {
     return std::adjacent_find(names.begin(), names.end()) != names.end();
 }
 
-// An upper bound on the number of elements of `text`, so that room for them is set aside once:
-// each start tag is a '<' before a character that does not begin an end tag, a comment, a CDATA
-// section, a declaration or an instruction, and each element takes at least four bytes ("<a/>").
-// The second bound holds where the first does not, in a comment or broken text full of '<'.
-std::size_t most_elements(std::string_view text) {
+// The start tags of `text` outside comments, CDATA sections and instructions: the number of
+// elements of a well-formed document, exactly, since no other '<' stands in one (a value or
+// a text holds none). Room for that many is set aside once, and a text that would make more is
+// no well-formed document; never more than one per four bytes, the least an element takes
+// ("<a/>").
+std::size_t count_start_tags(std::string_view text) {
     std::size_t count = 0;
-    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
-        if (i + 1 < text.size() && text[i + 1] != '/' && text[i + 1] != '!' && text[i + 1] != '?') ++count;
+    std::size_t at = text.find('<');
+    while (at != std::string_view::npos) {
+        const std::string_view rest = text.substr(at);
+        std::size_t next = at + 1;
+        for (const auto& [opening, closing] :
+             {std::pair{"<!--"sv, "-->"sv}, std::pair{"<![CDATA["sv, "]]>"sv}, std::pair{"<?"sv, "?>"sv}}) {
+            if (!rest.starts_with(opening)) continue;
+            const std::size_t end = text.find(closing, at + opening.size());
+            next = end == std::string_view::npos ? text.size() : end + closing.size();
+            break;
+        }
+        if (next == at + 1 && rest.size() > 1 && rest[1] != '/' && rest[1] != '!') ++count;
+        at = text.find('<', next);
     }
     return std::min(count, text.size() / 4);
 }
@@ -146,7 +158,8 @@ public:
         // A document type declaration is refused here, and so is every other markup that
         // cannot begin the root element.
         if (!looking_at("<") || looking_at("</") || looking_at("<!")) return std::nullopt;
-        document_.elements.reserve(most_elements(text_));
+        most_elements_ = count_start_tags(text_);
+        document_.elements.reserve(most_elements_);
         if (!root_element() || !misc() || pos_ != text_.size()) return std::nullopt;
         return std::move(document_);
     }
@@ -356,6 +369,8 @@ private:
         const std::string_view tag = name();
         if (tag.empty()) return false;
         std::vector<XmlElement>& elements = document_.elements;
+        // More elements than start tags counted: some '<' was where none may be.
+        if (elements.size() == most_elements_) return false;
         const std::size_t depth = parent == XML_NO_PARENT ? 0 : elements[parent].depth + 1;
         XmlElement& element = elements.emplace_back();
         element.name = tag;
@@ -435,6 +450,7 @@ private:
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::size_t most_elements_ = 0;
     XmlDocument document_;
 };
 

@@ -8,6 +8,16 @@
 #include <string_view>
 #include <vector>
 
+// The most memory `parse_xml_document` sets aside, while it reads and in the tree it gives, is
+// `XML_ROOM_PER_BYTE` bytes per byte of its input and `XML_ROOM_BASE` bytes besides, whatever
+// the input holds. Room is set aside for what the document holds: its elements, counted before
+// they are read, and its names, values and texts as they are read. A document of one element
+// takes about twice its size (its text read, then the element's); the most per byte is that of
+// a document of nothing but the smallest elements ("<a/>", four bytes for an element of 104),
+// some 27 times its size.
+inline constexpr std::size_t XML_ROOM_PER_BYTE = 28;
+inline constexpr std::size_t XML_ROOM_BASE = 512;
+
 // The parent of the root element.
 inline constexpr std::size_t XML_NO_PARENT = static_cast<std::size_t>(-1);
 
@@ -34,8 +44,7 @@ struct XmlDocument {
 // UTF-8 or UTF-16 (told by the byte-order mark or the first bytes, not by the declaration),
 // line ends read as line feeds; none when it is not such a document, the declaration names
 // another encoding or version, or it uses an entity other than the five predefined ones.
-// The room it sets aside for elements is bounded by the size of `bytes`: at most one element
-// per four bytes.
+// The room it sets aside is bounded as `XML_ROOM_PER_BYTE` says.
 std::optional<XmlDocument> parse_xml_document(std::string_view bytes);
 
 // The part of the `qualified` name after its last colon; the whole name when it has none.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_check.hpp"
+#include "scan/game_place.hpp"
 #include "scan/install_folder.hpp"
 #include "scan/quoted_pairs.hpp"
 #include "scan/steam.hpp"
@@ -130,8 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(game->name == wanted->name && game->steam_app_id == wanted->steam_app_id,
                    "the game carries the first \"name\" and the first \"appid\" unchanged");
         FUZZ_CHECK(game->source == SOURCE_STEAM, "the source is Steam");
-        FUZZ_CHECK(!game->install_folder || install_folder_of(*game->install_folder) == game->install_folder,
+        const ReportFacts facts = recorded_facts(game->place);
+        FUZZ_CHECK(!facts.install_folder || install_folder_of(*facts.install_folder) == facts.install_folder,
                    "the folder is one the folder rule keeps unchanged");
+        FUZZ_CHECK(facts.executables.empty() && !facts.epic_namespace, "a Steam game records its folder alone");
     }
     return 0;
 }

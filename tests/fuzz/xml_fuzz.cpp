@@ -1,20 +1,24 @@
 // Fuzzes the XML reader that the Xbox game manifests go through.
 //
-// Whatever the bytes, reading them does not crash and what it keeps is bounded by them: at most
-// one element per four bytes (and no room set aside for more), one attribute per five, and names, values and texts of
-// at most one and a half times as many bytes (UTF-16 turned into UTF-8). An accepted document is a tree in document
-// order whose names follow the Name production and whose values and texts are valid UTF-8 made of XML characters, no
-// name repeated among one element's attributes. Written back out as XML by a small writer here, it reads back as the
-// same tree, in UTF-8, UTF-16LE and UTF-16BE. Written with tabs, line ends and '>' as they are instead of as
-// references, it is refused exactly when a text holds "]]>", and otherwise reads back with
-// its line ends as LF and, in values, tabs and line ends as spaces. Text that is UTF-8 without a mark reads the same
-// with a UTF-8, UTF-16LE or UTF-16BE mark in front, the characters re-encoded, and with its line feeds written as CR LF
-// or CR when it holds no CR. Comments and instructions may follow the root; another element, text or a document type
-// declaration may not.
+// Whatever the bytes, reading them does not crash and the memory it sets aside is bounded by them:
+// at most XML_ROOM_PER_BYTE bytes per byte and XML_ROOM_BASE besides, at any moment of the read,
+// counted by a replaced operator new; for a document, also by what it holds (a document of one
+// element sets aside a few times its size, not room for the elements its size could hold). What it keeps is at most one
+// element per four bytes (and no room set aside for more), one attribute per five, and names, values and texts of at
+// most one and a half times as many bytes (UTF-16 turned into UTF-8). An accepted document is a tree in document order
+// whose names follow the Name production and whose values and texts are valid UTF-8 made of XML characters, no name
+// repeated among one element's attributes. Written back out as XML by a small writer here, it reads back as the same
+// tree, in UTF-8, UTF-16LE and UTF-16BE. Written with tabs, line ends and '>' as they are instead of as references, it
+// is refused exactly when a text holds "]]>", and otherwise reads back with its line ends as LF and, in values, tabs
+// and line ends as spaces. Text that is UTF-8 without a mark reads the same with a UTF-8, UTF-16LE or UTF-16BE mark in
+// front, the characters re-encoded, and with its line feeds written as CR LF or CR when it holds no CR. Comments and
+// instructions may follow the root; another element, text or a document type declaration may not.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz_check.hpp"
+#include "support/room_watch.hpp"
 #include "text/xml.hpp"
 
 namespace {
@@ -213,7 +217,23 @@ void check_tree(const XmlDocument& document, std::size_t input_size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz_text(data, size);
-    const std::optional<XmlDocument> document = parse_xml_document(bytes);
+    std::optional<XmlDocument> read;
+    std::size_t room = 0;
+    {
+        const RoomWatch watch;
+        read = parse_xml_document(bytes);
+        room = watch.peak();
+    }
+    FUZZ_CHECK(room <= XML_ROOM_PER_BYTE * size + XML_ROOM_BASE, "the room set aside is bounded by the input's size");
+    const std::optional<XmlDocument> document = std::move(read);
+    if (document) {
+        // And by what the document holds: its elements and attributes, then texts of at most
+        // its size, grown by doubling, beside the text read.
+        std::size_t attributes = 0;
+        for (const XmlElement& element : document->elements) attributes += element.attributes.size();
+        const std::size_t held = document->elements.size() * sizeof(XmlElement) + attributes * sizeof(XmlAttribute);
+        FUZZ_CHECK(room <= 4 * size + 3 * held + XML_ROOM_BASE, "the room set aside follows what the document holds");
+    }
 
     // Other encodings of the same characters, when the input is UTF-8 that shows no mark and
     // no UTF-16 "<?" (which would make it UTF-16).

@@ -189,22 +189,15 @@ TEST(FindInstalledGames, TheEntryThatStaysKeepsItsOwnFolder) {
     const std::vector<InstalledGame> games = find_installed_games(machine.platform);
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(games[0].source, "Epic Games");
-    EXPECT_EQ(games[0].install_folder, "C:\\Program Files\\Epic Games\\Fortnite");
-    EXPECT_EQ(games[0].executables, std::vector<std::string>{"FortniteGame/Binaries/Win64/FortniteLauncher.exe"});
-    EXPECT_EQ(games[0].epic_namespace, "fn");
+    const ReportFacts epic = report_facts(machine.platform, games[0].place);
+    EXPECT_EQ(epic.install_folder, "C:\\Program Files\\Epic Games\\Fortnite");
+    EXPECT_EQ(epic.executables, std::vector<std::string>{"FortniteGame/Binaries/Win64/FortniteLauncher.exe"});
+    EXPECT_EQ(epic.epic_namespace, "fn");
     EXPECT_EQ(games[1].source, "GOG");
-    EXPECT_EQ(games[1].install_folder, std::nullopt);
-    EXPECT_TRUE(games[1].executables.empty());
+    const ReportFacts gog = report_facts(machine.platform, games[1].place);
+    EXPECT_EQ(gog.install_folder, std::nullopt);
+    EXPECT_TRUE(gog.executables.empty());
     EXPECT_EQ(machine.registry.open_handles(), 0);
-}
-
-TEST(ProgramDataDir, TheVariableAsSetOrTheWindowsDefault) {
-    FakeMachine machine{{"ProgramData", "D:\\ProgramData"}};
-    EXPECT_EQ(program_data_dir(machine.platform), "D:\\ProgramData");
-    machine.environment.values["ProgramData"] = "";
-    EXPECT_EQ(program_data_dir(machine.platform), "");
-    machine.environment.values.erase("ProgramData");
-    EXPECT_EQ(program_data_dir(machine.platform), "C:\\ProgramData");
 }
 
 } // namespace

@@ -205,9 +205,9 @@ TEST(EpicGames, FolderExecutableAndStoreId) {
         std::optional<InstalledGame> game = read_epic_manifest(fortnite_item(c.members));
         ASSERT_TRUE(game.has_value());
         EXPECT_EQ(game->name, "Fortnite");
-        EXPECT_EQ(game->install_folder, c.folder);
-        EXPECT_EQ(game->executables, c.executables);
-        EXPECT_EQ(game->epic_namespace, c.store_id);
+        EXPECT_EQ(recorded_facts(game->place).install_folder, c.folder);
+        EXPECT_EQ(recorded_facts(game->place).executables, c.executables);
+        EXPECT_EQ(recorded_facts(game->place).epic_namespace, c.store_id);
     }
 }
 
@@ -226,10 +226,10 @@ TEST(EpicGames, EachKeptManifestKeepsItsOwnStoreId) {
 
     std::vector<InstalledGame> found = scan(machine);
     ASSERT_EQ(names_of(found), (std::vector<std::string>{"Fortnite", "Fall Guys"}));
-    EXPECT_EQ(found[0].epic_namespace, "fn");
-    EXPECT_EQ(found[0].install_folder, std::nullopt);
-    EXPECT_EQ(found[1].epic_namespace, "50118b7f954e450f8823df1614b24e80");
-    EXPECT_EQ(found[1].install_folder, "D:\\Epic Games\\FallGuys");
+    EXPECT_EQ(recorded_facts(found[0].place).epic_namespace, "fn");
+    EXPECT_EQ(recorded_facts(found[0].place).install_folder, std::nullopt);
+    EXPECT_EQ(recorded_facts(found[1].place).epic_namespace, "50118b7f954e450f8823df1614b24e80");
+    EXPECT_EQ(recorded_facts(found[1].place).install_folder, "D:\\Epic Games\\FallGuys");
 }
 
 } // namespace

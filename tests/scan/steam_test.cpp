@@ -140,9 +140,9 @@ TEST(SteamManifest, InstallFolderFromTheLibraryAndInstalldir) {
         std::optional<InstalledGame> game =
             read_steam_manifest(manifest("730", "Counter-Strike 2", c.install_dir), c.library);
         ASSERT_TRUE(game.has_value());
-        EXPECT_EQ(game->install_folder, c.folder);
-        EXPECT_TRUE(game->executables.empty());
-        EXPECT_FALSE(game->epic_namespace.has_value());
+        EXPECT_EQ(recorded_facts(game->place).install_folder, c.folder);
+        EXPECT_TRUE(recorded_facts(game->place).executables.empty());
+        EXPECT_FALSE(recorded_facts(game->place).epic_namespace.has_value());
     }
 }
 
@@ -168,7 +168,7 @@ TEST(SteamManifest, FirstInstalldirInAnyCaseAndAnywhere) {
         std::optional<InstalledGame> game = read_steam_manifest(c.text, LIBRARY);
         ASSERT_TRUE(game.has_value());
         EXPECT_EQ(game->name, "Dota 2");
-        EXPECT_EQ(game->install_folder, c.folder);
+        EXPECT_EQ(recorded_facts(game->place).install_folder, c.folder);
     }
 }
 
@@ -252,10 +252,10 @@ TEST(SteamSource, TwoLibrariesAndTheSteamFolderListedAgain) {
     EXPECT_EQ(found[2].steam_app_id, 1172470u);
     // Each in its own library's common folder; the Steam folder as the registry spells it, with
     // its slashes turned.
-    EXPECT_EQ(found[0].install_folder,
+    EXPECT_EQ(recorded_facts(found[0].place).install_folder,
               "c:\\program files (x86)\\steam\\steamapps\\common\\Counter-Strike Global Offensive");
-    EXPECT_EQ(found[1].install_folder, "D:\\SteamLibrary\\steamapps\\common\\dota 2 beta");
-    EXPECT_EQ(found[2].install_folder, "D:\\SteamLibrary\\steamapps\\common\\Apex Legends");
+    EXPECT_EQ(recorded_facts(found[1].place).install_folder, "D:\\SteamLibrary\\steamapps\\common\\dota 2 beta");
+    EXPECT_EQ(recorded_facts(found[2].place).install_folder, "D:\\SteamLibrary\\steamapps\\common\\Apex Legends");
     for (const InstalledGame& game : found) EXPECT_EQ(game.source, "Steam");
     // The current user's key, in the default view, for reading only.
     EXPECT_EQ(machine.registry.open_access, std::vector<std::uint32_t>{REG_ACCESS_READ});

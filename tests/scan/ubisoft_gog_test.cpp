@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/fake_machine.hpp"
@@ -15,6 +16,8 @@ using Tree = FakeRegistry::Tree;
 
 const std::string UBISOFT_KEY = "SOFTWARE\\Ubisoft\\Launcher\\Installs";
 const std::string GOG_KEY = "SOFTWARE\\GOG.com\\Games";
+
+using Queried = std::vector<std::pair<std::string, std::string>>;
 
 std::vector<InstalledGame> scan_ubisoft(const FakeMachine& machine) {
     std::vector<InstalledGame> found;
@@ -80,8 +83,8 @@ TEST(UbisoftGames, InstallFolderGivesTheNameAndTheFolder) {
             EXPECT_EQ(found[0].name, *c.name);
             EXPECT_EQ(found[0].source, "Ubisoft Connect");
             EXPECT_FALSE(found[0].steam_app_id.has_value());
-            EXPECT_EQ(found[0].install_folder, c.folder);
-            EXPECT_TRUE(found[0].executables.empty());
+            EXPECT_EQ(recorded_facts(found[0].place).install_folder, c.folder);
+            EXPECT_TRUE(recorded_facts(found[0].place).executables.empty());
         }
         // The path tested is the value exactly as read, trailing separators and all.
         EXPECT_EQ(machine.files.kind_checks,
@@ -202,10 +205,17 @@ TEST(GogGames, FolderAndExecutables) {
         if (c.exe) machine.registry.set_string(Tree::Machine32, key, "exe", *c.exe);
 
         std::vector<InstalledGame> found = scan_gog(machine);
-
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0].install_folder, c.folder);
-        EXPECT_EQ(found[0].executables, c.executables);
+        // The scan reads the name alone; the rest is read for the report, from the game's key.
+        EXPECT_EQ(machine.registry.queried, (Queried{{key, "gameName"}}));
+
+        machine.registry.queried.clear();
+        const ReportFacts facts = report_facts(machine.platform, found[0].place);
+        EXPECT_EQ(facts.install_folder, c.folder);
+        EXPECT_EQ(facts.executables, c.executables);
+        EXPECT_EQ(machine.registry.queried, (Queried{{key, "path"}, {key, "exeFile"}, {key, "exe"}}));
+        EXPECT_EQ(machine.registry.open_access,
+                  std::vector<std::uint32_t>(3, REG_ACCESS_READ | REG_ACCESS_WOW64_32KEY));
         EXPECT_TRUE(machine.files.kind_checks.empty());
         EXPECT_EQ(machine.registry.open_handles(), 0);
     }
@@ -221,8 +231,9 @@ TEST(GogGames, ValuesOfTheWrongTypeAreLeftOut) {
                                 REG_TYPE_EXPAND_SZ);
     std::vector<InstalledGame> found = scan_gog(machine);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].install_folder, std::nullopt);
-    EXPECT_EQ(found[0].executables, std::vector<std::string>{"witcher3.exe"});
+    const ReportFacts facts = report_facts(machine.platform, found[0].place);
+    EXPECT_EQ(facts.install_folder, std::nullopt);
+    EXPECT_EQ(facts.executables, std::vector<std::string>{"witcher3.exe"});
 }
 
 TEST(GogGames, SkipsOnlyTheSubkeysThatFailAndLooksAtNoFolder) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/fake_machine.hpp"
@@ -270,8 +271,10 @@ TEST(UninstallGames, FolderFromInstallLocationOrTheIconsProgram) {
         std::vector<InstalledGame> found = scan(machine);
 
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0].install_folder, c.folder);
-        EXPECT_EQ(found[0].executables, c.executables);
+        const ReportFacts facts = report_facts(machine.platform, found[0].place);
+        EXPECT_EQ(facts.install_folder, c.folder);
+        EXPECT_EQ(facts.executables, c.executables);
+        EXPECT_FALSE(facts.epic_namespace.has_value());
         EXPECT_EQ(machine.registry.open_handles(), 0);
     }
 }
@@ -286,13 +289,14 @@ TEST(UninstallGames, RobloxKeepsItsFolderUnderItsFixedName) {
     std::vector<InstalledGame> found = scan(machine);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].name, "Roblox");
-    EXPECT_EQ(found[0].install_folder, icon.substr(0, icon.rfind('\\')));
-    EXPECT_EQ(found[0].executables, std::vector<std::string>{"RobloxPlayerBeta.exe"});
+    const ReportFacts facts = report_facts(machine.platform, found[0].place);
+    EXPECT_EQ(facts.install_folder, icon.substr(0, icon.rfind('\\')));
+    EXPECT_EQ(facts.executables, std::vector<std::string>{"RobloxPlayerBeta.exe"});
 }
 
-// Of a machine's thousands of programs few are games: where a program is installed is read
-// only for one kept as a game, one query per value.
-TEST(UninstallGames, FolderValuesAreReadOnlyForKeptPrograms) {
+// Where a program is installed is read for its report only, never by the scan, and then from
+// its own subkey, one query per value.
+TEST(UninstallGames, FolderValuesAreReadOnlyForTheReport) {
     FakeMachine machine;
     const int programs = 40;
     for (int i = 0; i < programs; ++i) {
@@ -307,24 +311,46 @@ TEST(UninstallGames, FolderValuesAreReadOnlyForKeptPrograms) {
     // "DisplayName" and "Publisher" of each, nothing more.
     EXPECT_EQ(machine.registry.queries, 2 * programs);
 
-    // A kept game: "SystemComponent", then "InstallLocation", and "DisplayIcon" only without it.
+    // A kept game: the scan reads "SystemComponent" too, and nothing more; its report then reads
+    // "InstallLocation" of its subkey, in the view where it was found, and "DisplayIcon" only
+    // without it.
+    using Queried = std::vector<std::pair<std::string, std::string>>;
     struct Case {
         const char* what;
+        Tree tree;
         bool has_location;
-        int queries;
+        Queried report_queries;
     };
-    for (const Case& c : {Case{"with InstallLocation", true, 4}, Case{"without", false, 5}}) {
+    const std::string key = UNINSTALL_KEY + "\\P";
+    const Case cases[] = {
+        {"with InstallLocation", Tree::Machine64, true, {{key, "InstallLocation"}}},
+        {"without", Tree::Machine64, false, {{key, "InstallLocation"}, {key, "DisplayIcon"}}},
+        {"in the 32-bit view", Tree::Machine32, true, {{key, "InstallLocation"}}},
+        {"the user's", Tree::CurrentUser, false, {{key, "InstallLocation"}, {key, "DisplayIcon"}}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeMachine game;
-        add_program(game, Tree::Machine64, "P", sz("Some EA Game"), sz("Electronic Arts"));
+        add_program(game, c.tree, "P", sz("Some EA Game"), sz("Electronic Arts"));
         if (c.has_location) {
-            game.registry.set_raw(Tree::Machine64, UNINSTALL_KEY + "\\P", "InstallLocation", REG_TYPE_SZ,
-                                  sz("C:\\Games\\Some EA Game").bytes);
+            game.registry.set_raw(c.tree, key, "InstallLocation", REG_TYPE_SZ, sz("C:\\Games\\Some EA Game").bytes);
         }
-        game.registry.set_raw(Tree::Machine64, UNINSTALL_KEY + "\\P", "DisplayIcon", REG_TYPE_SZ,
-                              sz("C:\\Games\\Some EA Game\\game.exe").bytes);
-        EXPECT_EQ(scan(game).size(), 1u);
-        EXPECT_EQ(game.registry.queries, c.queries);
+        game.registry.set_raw(c.tree, key, "DisplayIcon", REG_TYPE_SZ, sz("C:\\Games\\Some EA Game\\game.exe").bytes);
+        // The same program under another root, which the report must not read instead.
+        const Tree other = c.tree == Tree::CurrentUser ? Tree::Machine64 : Tree::CurrentUser;
+        game.registry.set_raw(other, key, "InstallLocation", REG_TYPE_SZ, sz("D:\\Elsewhere").bytes);
+
+        const std::vector<InstalledGame> found = scan(game);
+        ASSERT_EQ(found.size(), 1u);
+        for (const auto& [queried_key, value] : game.registry.queried) {
+            EXPECT_TRUE(value == "DisplayName" || value == "Publisher" || value == "SystemComponent") << value;
+        }
+
+        game.registry.queried.clear();
+        const ReportFacts facts = report_facts(game.platform, found[0].place);
+        EXPECT_EQ(facts.install_folder, "C:\\Games\\Some EA Game");
+        EXPECT_EQ(game.registry.queried, c.report_queries);
+        EXPECT_EQ(game.registry.open_handles(), 0);
     }
 }
 

@@ -547,8 +547,8 @@ TEST(XboxGames, FolderAndExecutablesOfEachFileRead) {
 
         ASSERT_EQ(games.size(), 1u);
         EXPECT_EQ(games[0].name, c.name);
-        EXPECT_EQ(games[0].install_folder, content);
-        EXPECT_EQ(games[0].executables, c.executables);
+        EXPECT_EQ(recorded_facts(games[0].place).install_folder, content);
+        EXPECT_EQ(recorded_facts(games[0].place).executables, c.executables);
     }
 }
 
@@ -566,7 +566,7 @@ TEST(XboxGames, ThousandsOfExecutablesAreReadNoFurtherThanTheFirst) {
     add_xbox_games(machine.platform, games);
 
     ASSERT_EQ(games.size(), 1u);
-    EXPECT_EQ(games[0].executables, std::vector<std::string>{"gamelaunchhelper.exe"});
+    EXPECT_EQ(recorded_facts(games[0].place).executables, std::vector<std::string>{"gamelaunchhelper.exe"});
 }
 
 TEST(XboxGames, FolderIsTheContentFolderOrTheEntry) {
@@ -584,9 +584,9 @@ TEST(XboxGames, FolderIsTheContentFolderOrTheEntry) {
     add_xbox_games(machine.platform, games);
 
     ASSERT_EQ(games.size(), 2u);
-    EXPECT_EQ(games[0].install_folder, "C:\\Program Files\\ModifiableWindowsApps\\Halo MCC");
-    EXPECT_EQ(games[1].install_folder, "E:\\Games\\Xbox\\Forza Horizon 5\\Content");
-    EXPECT_EQ(games[1].executables, std::vector<std::string>{"ForzaHorizon5.exe"});
+    EXPECT_EQ(recorded_facts(games[0].place).install_folder, "C:\\Program Files\\ModifiableWindowsApps\\Halo MCC");
+    EXPECT_EQ(recorded_facts(games[1].place).install_folder, "E:\\Games\\Xbox\\Forza Horizon 5\\Content");
+    EXPECT_EQ(recorded_facts(games[1].place).executables, std::vector<std::string>{"ForzaHorizon5.exe"});
 }
 
 // After the Uninstall keys, last of all: an earlier source wins a name it also found.

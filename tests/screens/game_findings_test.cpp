@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "main/run.hpp"
+#include "scan/discovery.hpp"
 #include "screens/game_list.hpp"
 #include "screens/report.hpp"
 #include "support/escapes.hpp"
@@ -20,16 +21,14 @@ namespace {
 #define DOT " \xc2\xb7 "
 
 InstalledGame steam_game(std::string name, std::uint32_t app_id, std::optional<std::string> folder = std::nullopt) {
-    InstalledGame game{std::move(name), app_id, SOURCE_STEAM};
-    game.install_folder = std::move(folder);
-    return game;
+    return InstalledGame{std::move(name), app_id, SOURCE_STEAM, GamePlace::recorded(folder, {})};
 }
 
 // The one entry built for `game`, looked at on `machine` as its report would.
 GameEntry looked_at(FakeMachine& machine, InstalledGame game, const std::optional<CompanionSettings>& settings) {
     std::vector<GameEntry> entries = build_game_list({std::move(game)}, settings);
     EXPECT_EQ(entries.size(), 1u);
-    look_at_machine(machine.platform.files, settings, entries.front());
+    look_at_machine(machine.platform, settings, entries.front());
     return std::move(entries.front());
 }
 
@@ -59,10 +58,10 @@ TEST(GameFindings, DetailsTellTheFolderFromTheListsClaim) {
         bool easy_anti_cheat_in_folder;
         std::string details;
     };
-    InstalledGame epic{"Some Epic Game", std::nullopt, SOURCE_EPIC};
-    epic.epic_namespace = "cbd5b3d310a54b12bf3fe8c41994174f";
-    InstalledGame other_case = epic;
-    other_case.epic_namespace = "CBD5B3D310A54B12BF3FE8C41994174F";
+    const InstalledGame epic{"Some Epic Game", std::nullopt, SOURCE_EPIC,
+                             GamePlace::recorded(std::nullopt, {}, "cbd5b3d310a54b12bf3fe8c41994174f")};
+    const InstalledGame other_case{"Some Epic Game", std::nullopt, SOURCE_EPIC,
+                                   GamePlace::recorded(std::nullopt, {}, "CBD5B3D310A54B12BF3FE8C41994174F")};
     const Case cases[] = {
         // The list names VAC alone for app 208090.
         {"listed only", steam_game("Listed Game", 208090), false, "Steam" DOT "VAC per AreWeAntiCheatYet"},
@@ -109,12 +108,11 @@ TEST(GameFindings, AGameWithoutARecordGetsTheLookOfItsExecutables) {
         bool own_look;
     };
     InstalledGame from_folder = steam_game("ELDEN RING", 1245620, "D:\\SteamLibrary\\steamapps\\common\\ELDEN RING");
-    InstalledGame epic{"Epic Shooter", std::nullopt, SOURCE_EPIC};
     // No folder kept: the executable the source names still counts.
-    epic.executables = {"ShooterGame/Binaries/Win64/ShooterGame-Win64-Shipping.exe"};
-    InstalledGame gog{"The Witcher 3: Wild Hunt", std::nullopt, SOURCE_GOG};
-    gog.install_folder = "D:\\GOG Games\\The Witcher 3 Wild Hunt";
-    gog.executables = {"witcher3.exe"};
+    const std::vector<std::string> launch = {"ShooterGame/Binaries/Win64/ShooterGame-Win64-Shipping.exe"};
+    const InstalledGame epic{"Epic Shooter", std::nullopt, SOURCE_EPIC, GamePlace::recorded(std::nullopt, launch)};
+    // GOG's folder and executable are read from its key when the report is shown.
+    const InstalledGame gog{"The Witcher 3: Wild Hunt", std::nullopt, SOURCE_GOG, GamePlace::gog_key("1207664643")};
     const Case cases[] = {
         {"an executable in the folder's Game folder", from_folder, "ELDENRING.EXE", true},
         {"the starter beside it", from_folder, "start_protected_game.exe", true},
@@ -130,8 +128,12 @@ TEST(GameFindings, AGameWithoutARecordGetsTheLookOfItsExecutables) {
         machine.files.add_drive('D', FakeDrive::Fixed);
         machine.files.add_file("D:\\SteamLibrary\\steamapps\\common\\ELDEN RING\\Game\\eldenring.exe", "");
         machine.files.add_file("D:\\SteamLibrary\\steamapps\\common\\ELDEN RING\\Game\\start_protected_game.exe", "");
+        const std::string gog_key = "SOFTWARE\\GOG.com\\Games\\1207664643";
+        machine.registry.set_string(FakeRegistry::Tree::Machine32, gog_key, "path",
+                                    "D:\\GOG Games\\The Witcher 3 Wild Hunt");
+        machine.registry.set_string(FakeRegistry::Tree::Machine32, gog_key, "exeFile", "witcher3.exe");
         const GameEntry entry = looked_at(machine, c.game, settings_for(c.settings_exe));
-        ASSERT_TRUE(entry.active_features.has_value());
+        ASSERT_NE(entry.active_features, nullptr);
         EXPECT_EQ(entry.active_features->feature_settings[0].text, c.own_look ? "130%" : "90%");
         EXPECT_EQ(entry.active_features->look_name, c.own_look ? std::optional<std::string>("Own") : std::nullopt);
     }
@@ -163,6 +165,104 @@ TEST(GameFindings, TheFolderIsLookedAtOnceAndOnlyForAReport) {
     EXPECT_EQ(run_mode(machine.platform, errors, {"checker"}, entries, std::nullopt, false), 0);
     EXPECT_EQ(machine.files.listings.size(), listed);
     EXPECT_TRUE(machine.files.reads.empty()) << "no file's content is read";
+}
+
+// Two GOG games and two Uninstall programs kept as games, none with a record, each with the
+// values that only its report uses: a folder (with Easy Anti-Cheat in the first GOG game's)
+// and executables.
+struct ReportValuesMachine : FakeMachine {
+    static constexpr const char* GOG_GAMES = "SOFTWARE\\GOG.com\\Games";
+    static constexpr const char* UNINSTALL = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+    ReportValuesMachine() {
+        using Tree = FakeRegistry::Tree;
+        files.add_drive('C', FakeDrive::Fixed);
+        for (const auto& [subkey, name] : {std::pair{"1", "Alpha Quest"}, std::pair{"2", "Beta Saga"}}) {
+            const std::string key = std::string(GOG_GAMES) + "\\" + subkey;
+            const std::string folder = std::string("C:\\GOG Games\\") + name;
+            registry.set_string(Tree::Machine32, key, "gameName", name);
+            registry.set_string(Tree::Machine32, key, "path", folder);
+            registry.set_string(Tree::Machine32, key, "exeFile", "game.exe");
+            registry.set_string(Tree::Machine32, key, "exe", folder + "\\bin\\game.exe");
+            files.add_file(folder + "\\bin\\game.exe", "");
+        }
+        add_easy_anti_cheat(*this, "C:\\GOG Games\\Alpha Quest");
+        const std::string gamma = std::string(UNINSTALL) + "\\{6A3B}";
+        registry.set_string(Tree::Machine64, gamma, "DisplayName", "Gamma Wars");
+        registry.set_string(Tree::Machine64, gamma, "Publisher", "Electronic Arts");
+        registry.set_string(Tree::Machine64, gamma, "InstallLocation", "C:\\EA Games\\Gamma Wars");
+        const std::string delta = std::string(UNINSTALL) + "\\delta";
+        registry.set_string(Tree::CurrentUser, delta, "DisplayName", "Delta Run");
+        registry.set_string(Tree::CurrentUser, delta, "Publisher", "Activision");
+        registry.set_string(Tree::CurrentUser, delta, "DisplayIcon", "C:\\Games\\Delta\\delta.exe,0");
+        add_easy_anti_cheat(*this, "C:\\Games\\Delta");
+    }
+
+    // The queries of values that only a report uses, in call order.
+    std::vector<std::pair<std::string, std::string>> report_queries() const {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const auto& query : registry.queried) {
+            for (const char* value : {"path", "exeFile", "exe", "InstallLocation", "DisplayIcon"}) {
+                if (query.second == value) found.push_back(query);
+            }
+        }
+        return found;
+    }
+};
+
+TEST(GameFindings, TheListReadsNoValueThatOnlyAReportUses) {
+    ReportValuesMachine machine;
+    StringOutput errors;
+    EXPECT_EQ(run_program(machine.platform, errors, {"checker", "--list"}), 0);
+    for (const char* name : {"Alpha Quest", "Beta Saga", "Delta Run", "Gamma Wars"}) {
+        EXPECT_NE(machine.output.text.find(name), std::string::npos) << name;
+    }
+    EXPECT_TRUE(machine.report_queries().empty());
+    for (const std::string& listed : machine.files.listings) {
+        EXPECT_FALSE(listed.starts_with("C:\\GOG Games") || listed.starts_with("C:\\Games")) << listed;
+    }
+    EXPECT_EQ(machine.registry.open_handles(), 0);
+}
+
+TEST(GameFindings, AReportReadsItsOwnValuesOnceAndShowsTheSameBytesEachTime) {
+    ReportValuesMachine machine;
+    std::vector<GameEntry> entries = build_game_list(find_installed_games(machine.platform), std::nullopt);
+    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries[0].game.name, "Alpha Quest");
+    ASSERT_EQ(entries[2].game.name, "Delta Run");
+    ASSERT_TRUE(machine.report_queries().empty());
+
+    // Alpha Quest's report twice, the list between, then Delta Run's.
+    machine.input = ScriptInput({"1\n", "\n", "1\n", "3\n", "q\n"});
+    StringOutput errors;
+    EXPECT_EQ(run_mode(machine.platform, errors, {"checker"}, entries, std::nullopt, false), 0);
+
+    // Each game's values come from its own key, once: the other two games' are never read.
+    using Queried = std::vector<std::pair<std::string, std::string>>;
+    const std::string alpha = std::string(ReportValuesMachine::GOG_GAMES) + "\\1";
+    const std::string delta = std::string(ReportValuesMachine::UNINSTALL) + "\\delta";
+    EXPECT_EQ(
+        machine.report_queries(),
+        (Queried{
+            {alpha, "path"}, {alpha, "exeFile"}, {alpha, "exe"}, {delta, "InstallLocation"}, {delta, "DisplayIcon"}}));
+    EXPECT_EQ(machine.registry.open_handles(), 0);
+
+    // The screens: the list, Alpha Quest's report, the list, its report again, Delta Run's.
+    std::vector<std::string> screens;
+    const std::string& text = machine.output.text;
+    for (std::size_t start = text.find(T_CLEAR); start != std::string::npos;) {
+        const std::size_t next = text.find(T_CLEAR, start + 1);
+        screens.push_back(text.substr(start, next == std::string::npos ? std::string::npos : next - start));
+        start = next;
+    }
+    ASSERT_EQ(screens.size(), 5u);
+    EXPECT_EQ(screens[1], screens[3]);
+    // What the values led to reaches the reports: the folder each names, and its anti-cheat.
+    EXPECT_EQ(details_of(entries[0]), "GOG" DOT "Easy Anti-Cheat found in its folder");
+    EXPECT_EQ(details_of(entries[2]), "Battle.net" DOT "Easy Anti-Cheat found in its folder");
+    EXPECT_NE(screens[1].find("Easy Anti-Cheat found in its folder"), std::string::npos);
+    EXPECT_NE(screens[4].find("Delta Run"), std::string::npos);
+    EXPECT_NE(screens[4].find("Easy Anti-Cheat found in its folder"), std::string::npos);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,7 +65,7 @@ GameEntry make_entry(std::string name, std::string_view source, const GameRules*
         ActiveFeatures active;
         std::copy_n(settings.begin(), std::min(settings.size(), FEATURE_COUNT), active.feature_settings.begin());
         active.look_name = std::move(look_name);
-        entry.active_features = std::move(active);
+        entry.active_features = std::make_shared<ActiveFeatures>(std::move(active));
     }
     return entry;
 }
@@ -246,9 +247,12 @@ TEST(Report, OnFeaturesWithVerdict) {
     using Names = std::vector<std::string_view>;
     const GameEntry rules_only = make_entry("Rust", "Steam", record_named("Rust"));
     GameEntry all_on = rules_only;
-    all_on.active_features.emplace().feature_settings.fill(FeatureSetting{"On", true});
+    ActiveFeatures on, off;
+    on.feature_settings.fill(FeatureSetting{"On", true});
+    off.feature_settings.fill(FeatureSetting{"Off", false});
+    all_on.active_features = std::make_shared<ActiveFeatures>(on);
     GameEntry all_off = rules_only;
-    all_off.active_features.emplace().feature_settings.fill(FeatureSetting{"Off", false});
+    all_off.active_features = std::make_shared<ActiveFeatures>(off);
     for (Verdict verdict : {Verdict::Ok, Verdict::Check, Verdict::No}) {
         SCOPED_TRACE(static_cast<int>(verdict));
         EXPECT_EQ(on_features_with_verdict(rules_only, verdict), Names{});

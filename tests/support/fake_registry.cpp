@@ -53,6 +53,40 @@ std::u16string fold(std::u16string_view name) {
     return folded;
 }
 
+// The UTF-8 form of `units`; an unpaired surrogate is written as U+FFFD.
+std::string to_text(std::u16string_view units) {
+    std::string text;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c < 0x800) {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | (c >> 18));
+            text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
+// The path of the child `name` of a key at `parent_path`.
+std::u16string child_path(const std::u16string& parent_path, const std::u16string& name) {
+    return parent_path.empty() ? name : parent_path + u'\\' + name;
+}
+
 std::vector<std::u16string> split(std::u16string_view path) {
     std::vector<std::u16string> parts;
     if (path.empty()) return parts;
@@ -88,6 +122,7 @@ FakeRegistry::Node& FakeRegistry::ensure_key(Tree tree, std::string_view path) {
         if (!child) {
             child = std::make_unique<Node>();
             child->name = part;
+            child->path = child_path(node->path, part);
         }
         node = child.get();
     }
@@ -101,6 +136,7 @@ void FakeRegistry::add_key_utf16(Tree tree, std::string_view parent_path, std::u
     auto& child = parent.children[fold(name)];
     if (!child) {
         child = std::make_unique<Node>();
+        child->path = child_path(parent.path, name);
         child->name = std::move(name);
     }
 }
@@ -183,6 +219,7 @@ long FakeRegistry::query(RegHandle key, const char16_t* name, std::uint32_t& typ
     ++queries;
     Node* node = node_of_handle(key);
     if (node == nullptr) return 6; // ERROR_INVALID_HANDLE
+    queried.emplace_back(to_text(node->path), to_text(name == nullptr ? u"" : name));
     auto found = node->values.find(fold(name == nullptr ? u"" : name));
     if (found == node->values.end()) return REG_STATUS_FILE_NOT_FOUND;
     const Value& value = found->second;

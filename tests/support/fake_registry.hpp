@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.hpp"
@@ -51,6 +52,9 @@ public:
     int bad_closes = 0;
     // The access mask of every open call, in call order.
     std::vector<std::uint32_t> open_access;
+    // Every query of a key opened: the key's path in its tree (its names as stored, '\'
+    // between levels) and the value name asked for, both as UTF-8, in call order.
+    std::vector<std::pair<std::string, std::string>> queried;
 
     long open(RegHandle parent, const char16_t* path, std::uint32_t access, RegHandle& result) override;
     long query(RegHandle key, const char16_t* name, std::uint32_t& type, std::uint8_t* data,
@@ -66,6 +70,7 @@ private:
     };
     struct Node {
         std::u16string name;
+        std::u16string path; // from its tree's root, '\' between levels
         bool denied = false;
         // Keyed by the folded name, so that iteration gives the enumeration order.
         std::map<std::u16string, std::unique_ptr<Node>> children;

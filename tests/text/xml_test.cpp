@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/room_watch.hpp"
+
 namespace {
 
 using namespace std::string_literals;
@@ -450,6 +452,8 @@ TEST(XmlParse, SetsAsideRoomForNoMoreElementsThanTheSizeAllows) {
         EXPECT_EQ(document->elements.size(), c.elements);
         EXPECT_GE(document->elements.capacity(), c.elements);
         EXPECT_LE(document->elements.capacity(), c.document.size() / 4);
+        // Room for exactly the elements there are.
+        EXPECT_EQ(document->elements.capacity(), c.elements);
     }
 }
 
@@ -573,6 +577,63 @@ TEST(XmlLookup, MatchesThePathFromTheRootOnly) {
         parse_xml_document("<Config><ShellVisuals DefaultDisplayName='Title'/></Config>");
     ASSERT_TRUE(other_root.has_value());
     EXPECT_EQ(find_xml_element(*other_root, SHELL_VISUALS), nullptr);
+}
+
+// The room the reader sets aside follows what the document holds, not its size: a document of
+// one element and a megabyte of text, comment, CDATA, instruction or attribute value costs at
+// most its own size twice (the text read and the element's text), well under 4 MiB, and one
+// of nothing but the smallest elements or attributes, or elements never closed, stays within
+// the bound the reader states.
+TEST(XmlRoom, BoundedByWhatTheDocumentHolds) {
+    constexpr std::size_t MEGABYTE = std::size_t{1} << 20;
+    struct Case {
+        const char* what;
+        std::string document;
+        std::size_t elements;
+        std::size_t most; // bytes set aside at most
+    };
+    std::string tiny_attributes = "<r>";
+    while (tiny_attributes.size() < MEGABYTE) tiny_attributes += "<e a='' b='' c='' d=''/>";
+    tiny_attributes += "</r>";
+    std::string tiny_elements = "<r>";
+    while (tiny_elements.size() < MEGABYTE) tiny_elements += "<e/>";
+    tiny_elements += "</r>";
+    const std::size_t four_megabytes = 4 * MEGABYTE;
+    const Case cases[] = {
+        {"one element, a megabyte of text", "<a>" + std::string(MEGABYTE, 'x') + "</a>", 1, four_megabytes},
+        {"one element, a comment full of '<'", "<a><!--" + std::string(MEGABYTE, '<') + "--></a>", 1, four_megabytes},
+        {"one element, CDATA full of '<'", "<a><![CDATA[" + std::string(MEGABYTE, '<') + "]]></a>", 1, four_megabytes},
+        {"one element, an instruction full of '<'", "<a><?p " + std::string(MEGABYTE, '<') + "?></a>", 1,
+         four_megabytes},
+        {"one element, a megabyte of value", "<a v='" + std::string(MEGABYTE, 'v') + "'/>", 1, four_megabytes},
+        {"one element in UTF-16", "\xFF\xFE" + le(u"<a>") + le(std::u16string(MEGABYTE / 2, u'x')) + le(u"</a>"), 1,
+         four_megabytes},
+        {"the smallest elements", tiny_elements, (tiny_elements.size() - 7) / 4 + 1,
+         XML_ROOM_PER_BYTE * tiny_elements.size() + XML_ROOM_BASE},
+        {"the smallest attributes", tiny_attributes, (tiny_attributes.size() - 7) / 24 + 1,
+         XML_ROOM_PER_BYTE * tiny_attributes.size() + XML_ROOM_BASE},
+    };
+    // Nor what is no document: elements never closed, three bytes each.
+    std::string unclosed;
+    while (unclosed.size() < MEGABYTE) unclosed += "<a>";
+    {
+        const RoomWatch watch;
+        EXPECT_FALSE(parse_xml_document(unclosed).has_value());
+        EXPECT_LE(watch.peak(), XML_ROOM_PER_BYTE * unclosed.size() + XML_ROOM_BASE);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<XmlDocument> document;
+        std::size_t room = 0;
+        {
+            const RoomWatch watch;
+            document = parse_xml_document(c.document);
+            room = watch.peak();
+        }
+        ASSERT_TRUE(document.has_value());
+        EXPECT_EQ(document->elements.size(), c.elements);
+        EXPECT_LE(room, c.most) << room / 1024 << " KiB for " << c.document.size() / 1024 << " KiB";
+    }
 }
 
 } // namespace
