@@ -210,7 +210,14 @@ struct RealPlatform::Parts {
     Platform platform{files, registry, environment, input, output};
 };
 
-RealPlatform::RealPlatform() : parts_(std::make_unique<Parts>()) {}
+RealPlatform::RealPlatform() {
+    // Before any file or registry call: a drive letter with no medium in it (an empty card
+    // reader or DVD drive) would otherwise raise the system's "There is no disk in the drive"
+    // dialog, which holds the program until someone clicks it. With these bits such a call
+    // simply fails. The bits the process already has are kept.
+    SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    parts_ = std::make_unique<Parts>();
+}
 RealPlatform::~RealPlatform() = default;
 const Platform& RealPlatform::platform() const { return parts_->platform; }
 Output& RealPlatform::errors() const { return parts_->errors; }

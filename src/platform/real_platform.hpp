@@ -7,6 +7,8 @@
 
 class RealPlatform {
 public:
+    // On Windows the construction first keeps the system from showing error dialogs (a drive
+    // with no medium, a file that cannot be opened): such a call fails instead, as any other.
     RealPlatform();
     ~RealPlatform();
     RealPlatform(const RealPlatform&) = delete;

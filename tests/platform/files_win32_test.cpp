@@ -295,4 +295,17 @@ TEST(Win32Drives, FixedDrivesInLetterOrder) {
     }
 }
 
+// The platform's construction sets the error mode before the platform exists to make any file or
+// registry call, and keeps the bits the process already had.
+TEST(Win32StartUp, NoSystemErrorDialogsFromTheStart) {
+    const UINT before = GetErrorMode();
+    SetErrorMode(SEM_NOGPFAULTERRORBOX);
+    {
+        const RealPlatform machine;
+        EXPECT_EQ(GetErrorMode(),
+                  static_cast<UINT>(SEM_NOGPFAULTERRORBOX | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX));
+    }
+    SetErrorMode(before);
+}
+
 } // namespace
