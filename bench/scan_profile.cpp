@@ -200,7 +200,9 @@ int main(int argc, char** argv) {
         ++system_writes;
         return true;
     });
-    Platform machine{quiet_files, quiet_registry, environment, input, output};
+    const std::string nothing_written;
+    FakeConsole console(nothing_written);
+    Platform machine{quiet_files, quiet_registry, environment, input, output, console};
 
     if (whole) {
         StringOutput errors;

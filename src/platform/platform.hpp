@@ -127,6 +127,28 @@ public:
     virtual bool flush() = 0;
 };
 
+// What standard output is, as far as escape sequences go.
+enum class ConsoleKind {
+    // A console that carries out the escape sequences written to it.
+    Escapes,
+    // A console that shows escape sequences as text: switching its escape processing on failed
+    // (the legacy console, Windows before 10 version 1511).
+    NoEscapes,
+    // A file, a pipe or nothing: what is written stays bytes, escapes included.
+    None,
+};
+
+// The console behind standard output.
+class Console {
+public:
+    virtual ~Console() = default;
+    // What standard output is; the same answer for the whole run.
+    virtual ConsoleKind kind() const = 0;
+    // Blanks the console's whole buffer and puts the cursor at its top left through the
+    // console's own calls, for a console that takes no escapes; false when that failed.
+    virtual bool clear() = 0;
+};
+
 // Everything the program reads from or writes to the machine.
 struct Platform {
     Files& files;
@@ -134,4 +156,5 @@ struct Platform {
     Environment& environment;
     Input& input;
     Output& output;
+    Console& console;
 };

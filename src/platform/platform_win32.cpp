@@ -196,27 +196,53 @@ bool write_standard(DWORD which, std::string_view bytes) {
 }
 
 bool write_stdout(std::string_view bytes) { return write_standard(STD_OUTPUT_HANDLE, bytes); }
+
+class Win32Console : public Console {
+public:
+    explicit Win32Console(ConsoleKind kind) : kind_(kind) {}
+
+    ConsoleKind kind() const override { return kind_; }
+
+    // The way a console without escape processing is cleared: every cell of the buffer
+    // (the scroll-back with it) set to a space in the current colours, then the cursor home.
+    bool clear() override {
+        HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (out == nullptr || out == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(out, &info)) return false;
+        const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+        const COORD home = {0, 0};
+        DWORD done = 0;
+        const bool blanked = FillConsoleOutputCharacterW(out, L' ', cells, home, &done) &&
+                             FillConsoleOutputAttribute(out, info.wAttributes, cells, home, &done);
+        return SetConsoleCursorPosition(out, home) && blanked;
+    }
+
+private:
+    ConsoleKind kind_;
+};
 bool write_stderr(std::string_view bytes) { return write_standard(STD_ERROR_HANDLE, bytes); }
 
 } // namespace
 
 struct RealPlatform::Parts {
+    explicit Parts(ConsoleKind kind) : console(kind) {}
     Win32Files files;
     Win32Registry registry;
     Win32Environment environment;
     Win32Input input;
     BufferedOutput output{write_stdout};
     BufferedOutput errors{write_stderr};
-    Platform platform{files, registry, environment, input, output};
+    Win32Console console;
+    Platform platform{files, registry, environment, input, output, console};
 };
 
-RealPlatform::RealPlatform() {
+RealPlatform::RealPlatform(ConsoleKind (*set_up_console)()) {
     // Before any file or registry call: a drive letter with no medium in it (an empty card
     // reader or DVD drive) would otherwise raise the system's "There is no disk in the drive"
     // dialog, which holds the program until someone clicks it. With these bits such a call
     // simply fails. The bits the process already has are kept.
     SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    parts_ = std::make_unique<Parts>();
+    parts_ = std::make_unique<Parts>(set_up_console != nullptr ? set_up_console() : ConsoleKind::None);
 }
 RealPlatform::~RealPlatform() = default;
 const Platform& RealPlatform::platform() const { return parts_->platform; }

@@ -10,7 +10,7 @@
 #include "support/fake_registry.hpp"
 #include "support/fakes.hpp"
 
-// Starts empty: no files, no registry keys, no variables (unless given), no input. The output
+// Starts empty: no files, no registry keys, no variables (unless given), no input, no console. The output
 // collects everything written and never fails, unless a test puts a `FailingOutput(k)` in its
 // place. It cannot be copied or moved, as `platform` refers to its members.
 struct FakeMachine {
@@ -26,5 +26,6 @@ struct FakeMachine {
     FakeEnvironment environment;
     ScriptInput input;
     FailingOutput output;
-    Platform platform{files, registry, environment, input, output};
+    FakeConsole console{output.text};
+    Platform platform{files, registry, environment, input, output, console};
 };

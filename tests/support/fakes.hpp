@@ -127,6 +127,23 @@ private:
     std::size_t fail_at_;
 };
 
+// A console of the kind a test sets: no console unless told. Each clear is recorded as the
+// number of bytes `written` (the output's text) held at that moment.
+class FakeConsole : public Console {
+public:
+    explicit FakeConsole(const std::string& written) : written_(written) {}
+    ConsoleKind kind() const override { return console_kind; }
+    bool clear() override {
+        clears.push_back(written_.size());
+        return true;
+    }
+    ConsoleKind console_kind = ConsoleKind::None;
+    std::vector<std::size_t> clears;
+
+private:
+    const std::string& written_;
+};
+
 // A registry with nothing in it: every open fails.
 class EmptyRegistry : public RegistryApi {
 public:
