@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/line_reader.hpp"
+#include "platform/long_path.hpp"
 #include "platform/output.hpp"
 #include "platform/real_platform.hpp"
 #include "platform/registry_win32.hpp"
@@ -18,6 +19,13 @@ namespace {
 
 std::wstring wide(std::string_view text) {
     std::u16string units = utf8_to_utf16(text);
+    return std::wstring(units.begin(), units.end());
+}
+
+// The path handed to a file call for `path`: in its `\\?\` form when it is long, so that it opens
+// whether or not the machine's long-path policy is set.
+std::wstring call_path(std::string_view path) {
+    std::u16string units = long_path_form(utf8_to_utf16(path));
     return std::wstring(units.begin(), units.end());
 }
 
@@ -37,8 +45,8 @@ public:
         std::string base = path;
         if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
         WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileExW(wide(base + "*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                       FIND_FIRST_EX_LARGE_FETCH);
+        HANDLE find = FindFirstFileExW(call_path(base + "*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                       nullptr, FIND_FIRST_EX_LARGE_FETCH);
         if (find == INVALID_HANDLE_VALUE) return std::nullopt;
         std::vector<FolderEntry> entries;
         do {
@@ -56,7 +64,7 @@ public:
     }
 
     FileContent read_file(const std::string& path, std::size_t limit) const override {
-        const std::wstring wide_path = wide(path);
+        const std::wstring wide_path = call_path(path);
         HANDLE file =
             CreateFileW(wide_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -92,7 +100,7 @@ public:
     }
 
     PathKind kind(const std::string& path) const override {
-        return kind_of_attributes(GetFileAttributesW(wide(path).c_str()));
+        return kind_of_attributes(GetFileAttributesW(call_path(path).c_str()));
     }
 
     std::string fixed_drives() const override {

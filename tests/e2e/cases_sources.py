@@ -109,6 +109,30 @@ class SteamMachineInConsole(ConsoleCase):
         self.console.wait_for(run, "EXIT=0")
 
 
+# A Steam library whose path on D: is 300 characters long: without the machine's long-path
+# policy Windows opens such a path only in its \\?\ form, which the checker gives it.
+LONG_LIBRARY = "/".join(f"Library folder {i} moved over from an older disk and kept" for i in range(1, 6)) + "/SteamLibrary 2026"
+LONG_LIBRARY_WINDOWS = "D:\\" + LONG_LIBRARY.replace("/", "\\")
+assert len(LONG_LIBRARY_WINDOWS) == 300, len(LONG_LIBRARY_WINDOWS)
+LONG_LIBRARY_MACHINE = {
+    "registry": '[HKEY_CURRENT_USER\\Software\\Valve\\Steam]\n"SteamPath"="D:\\\\Steam"\n',
+    "files": {
+        "Steam/steamapps/libraryfolders.vdf": (
+            '"libraryfolders"\n{\n\t"0"\n\t{\n\t\t"path"\t\t"'
+            + LONG_LIBRARY_WINDOWS.replace("\\", "\\\\") + '"\n\t}\n}\n').encode(),
+        LONG_LIBRARY + "/steamapps/appmanifest_252490.acf": steam_manifest(252490, "Rust"),
+        LONG_LIBRARY + "/steamapps/appmanifest_413150.acf": steam_manifest(413150, "Stardew Valley"),
+    },
+}
+
+
+class SteamLibraryOnALongPath(CheckerCase):
+    machine = LONG_LIBRARY_MACHINE
+
+    def test_its_games_are_listed(self):
+        self.assertEqual(self.run_checker("--list"), list_screen(["Rust", "Stardew Valley"]))
+
+
 UNINSTALL = r"SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
