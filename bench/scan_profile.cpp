@@ -97,6 +97,10 @@ public:
         Uncounted pause;
         return inner_.kind(path);
     }
+    std::optional<PathAttributes> attributes(const std::string& path) const override {
+        Uncounted pause;
+        return inner_.attributes(path);
+    }
     std::string fixed_drives() const override {
         Uncounted pause;
         return inner_.fixed_drives();

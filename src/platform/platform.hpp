@@ -23,7 +23,31 @@ struct FolderEntry {
     // A junction, a symbolic link or another reparse point: what it leads to may lie anywhere,
     // so a walk of a tree never follows it.
     bool reparse_point = false;
+    // Its content is kept elsewhere (a cloud placeholder, an offline file): listing or opening
+    // it may fetch it over the network, so a walk never goes into it.
+    bool recall = false;
 };
+
+// What the system says of a path itself, a link at it not followed.
+struct PathAttributes {
+    // A file or a folder (never Nothing); a link's own kind.
+    PathKind kind = PathKind::File;
+    // As in FolderEntry.
+    bool reparse_point = false;
+    // As in FolderEntry.
+    bool recall = false;
+};
+
+// The file attribute bits the program reads, as Windows numbers them.
+inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_OFFLINE = 0x1000;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_DIRECTORY = 0x10;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_REPARSE_POINT = 0x400;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_RECALL_ON_OPEN = 0x40000;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_RECALL_ON_DATA_ACCESS = 0x400000;
+
+// What the attribute bits `bits` of a listing entry or of an attribute query say. A cloud
+// placeholder shows no reparse bit to an ordinary program, only its recall bit.
+PathAttributes attributes_of_bits(std::uint32_t bits);
 
 // Why a file read gave no content.
 enum class ReadStatus { Read, Missing, Unreadable, Folder, TooLarge };
@@ -50,6 +74,9 @@ public:
     virtual FileContent read_file(const std::string& path, std::size_t limit) const = 0;
     // What is at `path`, links followed: one attribute query.
     virtual PathKind kind(const std::string& path) const = 0;
+    // What `path` itself is, a link at it not followed, from one attribute query; none when
+    // nothing is there or it cannot be asked.
+    virtual std::optional<PathAttributes> attributes(const std::string& path) const = 0;
     // The letters of the machine's fixed drives (its local disks), upper case, from A to Z:
     // never a network, optical or removable drive, which can stall when touched. Finding
     // them touches no drive.

@@ -98,6 +98,15 @@ public:
         return kind_of_stat(info);
     }
 
+    std::optional<PathAttributes> attributes(const std::string& path) const override {
+        struct stat info {};
+        if (lstat(host_path(path).c_str(), &info) != 0) return std::nullopt;
+        if (!S_ISLNK(info.st_mode)) return PathAttributes{kind_of_stat(info), false, false};
+        // A link is a reparse point on Windows, of the kind of what it leads to.
+        if (stat(host_path(path).c_str(), &info) != 0) return PathAttributes{PathKind::File, true, false};
+        return PathAttributes{kind_of_stat(info), true, false};
+    }
+
     // A POSIX file system has no drive letters.
     std::string fixed_drives() const override { return {}; }
 };

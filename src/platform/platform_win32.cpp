@@ -55,9 +55,9 @@ public:
             // The path keeps the name's exact units, so that a name that is not valid
             // UTF-16 still opens; the name itself is for matching and display. The kind and
             // the reparse flag come with the listing: no call per entry.
+            const PathAttributes attributes = attributes_of_bits(data.dwFileAttributes);
             entries.push_back({utf16_to_utf8_lossy(name), base + utf16_to_utf8_keeping_surrogates(name),
-                               kind_of_attributes(data.dwFileAttributes),
-                               (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+                               attributes.kind, attributes.reparse_point, attributes.recall});
         } while (entries.size() < most && FindNextFileW(find, &data));
         FindClose(find);
         return entries;
@@ -101,6 +101,13 @@ public:
 
     PathKind kind(const std::string& path) const override {
         return kind_of_attributes(GetFileAttributesW(call_path(path).c_str()));
+    }
+
+    std::optional<PathAttributes> attributes(const std::string& path) const override {
+        // The attributes of a link are its own: the query does not follow it.
+        const DWORD bits = GetFileAttributesW(call_path(path).c_str());
+        if (bits == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+        return attributes_of_bits(bits);
     }
 
     std::string fixed_drives() const override {

@@ -133,6 +133,47 @@ class SteamLibraryOnALongPath(CheckerCase):
         self.assertEqual(self.run_checker("--list"), list_screen(["Rust", "Stardew Valley"]))
 
 
+# Two Steam libraries, each with a game that keeps Easy Anti-Cheat in its folder; the second
+# library, D:\\Moved Library, is a host symbolic link to D:\\Elsewhere (Wine shows it as a reparse
+# point, as Windows shows a library moved with a junction). Its manifests are read as any
+# library's; its game's folder is never listed.
+LINKED_LIBRARY_MACHINE = {
+    "registry": '[HKEY_CURRENT_USER\\Software\\Valve\\Steam]\n"SteamPath"="D:\\\\Steam"\n',
+    "files": {
+        "Steam/steamapps/libraryfolders.vdf": (
+            b'"libraryfolders"\n{\n\t"0"\n\t{\n\t\t"path"\t\t"D:\\\\Steam"\n\t}\n'
+            b'\t"1"\n\t{\n\t\t"path"\t\t"D:\\\\Moved Library"\n\t}\n}\n'),
+        "Steam/steamapps/appmanifest_3999990.acf": steam_manifest(3999990, "Lantern Keep"),
+        "Steam/steamapps/common/Lantern Keep/LanternKeep.exe": b"MZ",
+        "Steam/steamapps/common/Lantern Keep/EasyAntiCheat/EasyAntiCheat_x64.dll": b"MZ",
+        "Elsewhere/steamapps/appmanifest_3999991.acf": steam_manifest(3999991, "Kiln Road"),
+        "Elsewhere/steamapps/common/Kiln Road/KilnRoad.exe": b"MZ",
+        "Elsewhere/steamapps/common/Kiln Road/EasyAntiCheat/EasyAntiCheat_x64.dll": b"MZ",
+    },
+}
+
+
+class SteamLibraryBehindALink(CheckerCase):
+    machine = LINKED_LIBRARY_MACHINE
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        (Run.prefix.machine_dir / "Moved Library").symlink_to(Run.prefix.machine_dir / "Elsewhere")
+
+    def test_a_game_below_the_link_has_nothing_found_in_its_folder(self):
+        self.assertEqual(self.run_checker("--list"), list_screen(["Kiln Road", "Lantern Keep"]))
+        cases = [
+            ("1", report_screen("Kiln Road", details("Steam"), GENERAL_RULES, on_file=False)),
+            # The same files in a library that is no link are found.
+            ("2", report_screen("Lantern Keep", details("Steam", "Easy Anti-Cheat found in its folder"), GENERAL_RULES,
+                                on_file=False)),
+        ]
+        for number, expected in cases:
+            with self.subTest(number=number):
+                self.assertEqual(self.run_checker("--game", number), expected)
+
+
 UNINSTALL = r"SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall"
 
 

@@ -29,6 +29,10 @@ public:
     // Marks `path` (a file or a folder already added) as a reparse point, as a junction or a
     // symbolic link is: its parent's listing says so, and it can still be listed or read.
     void make_reparse_point(const std::string& path);
+    // Marks `path` (a file or a folder already added) as kept elsewhere, as a cloud placeholder
+    // is (recall on data access): its parent's listing and an attribute query say so, and it
+    // can still be listed or read.
+    void make_recall(const std::string& path);
     // Adds drive `letter` (upper case) of `kind`.
     void add_drive(char letter, FakeDrive kind);
 
@@ -36,6 +40,9 @@ public:
                                                         std::size_t most = SIZE_MAX) const override;
     FileContent read_file(const std::string& path, std::size_t limit) const override;
     PathKind kind(const std::string& path) const override;
+    // As Windows answers: a link's own attributes, none for a path where nothing is. A drive
+    // root ("C:\") is a folder whether or not anything was added on it.
+    std::optional<PathAttributes> attributes(const std::string& path) const override;
     // The fixed drives among those added, from A to Z.
     std::string fixed_drives() const override;
 
@@ -49,12 +56,15 @@ public:
     mutable std::vector<std::string> kind_checks;
     // The paths passed to list_folder, in call order.
     mutable std::vector<std::string> listings;
+    // The paths passed to attributes, in call order.
+    mutable std::vector<std::string> attribute_checks;
 
 private:
     struct Node {
         bool folder = false;
         bool unreadable = false;
         bool reparse_point = false;
+        bool recall = false;
         std::string content;
         std::vector<std::string> children; // display names, in the order added
     };
