@@ -105,6 +105,10 @@ public:
         Uncounted pause;
         return inner_.fixed_drives();
     }
+    std::string network_drives() const override {
+        Uncounted pause;
+        return inner_.network_drives();
+    }
 
 private:
     const Files& inner_;

@@ -79,8 +79,11 @@ public:
     virtual std::optional<PathAttributes> attributes(const std::string& path) const = 0;
     // The letters of the machine's fixed drives (its local disks), upper case, from A to Z:
     // never a network, optical or removable drive, which can stall when touched. Finding
-    // them touches no drive.
+    // them touches no network drive.
     virtual std::string fixed_drives() const = 0;
+    // The letters of the machine's network drives, upper case, from A to Z, told as
+    // `fixed_drives` tells its own, without touching them.
+    virtual std::string network_drives() const = 0;
 };
 
 // A registry handle as the registry calls see it: a predefined root or an opened key.

@@ -109,6 +109,7 @@ public:
 
     // A POSIX file system has no drive letters.
     std::string fixed_drives() const override { return {}; }
+    std::string network_drives() const override { return {}; }
 };
 
 class HostRegistry : public RegistryApi {

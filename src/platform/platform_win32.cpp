@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/drive_kind.hpp"
 #include "platform/line_reader.hpp"
 #include "platform/long_path.hpp"
 #include "platform/output.hpp"
@@ -110,17 +111,34 @@ public:
         return attributes_of_bits(bits);
     }
 
-    std::string fixed_drives() const override {
-        // The drive type comes from the system's list of volumes, not from the drive itself,
-        // so an empty card reader or a lost network share costs nothing here.
+    std::string fixed_drives() const override { return drives_of_kind(DriveKind::Fixed); }
+    std::string network_drives() const override { return drives_of_kind(DriveKind::Network); }
+
+private:
+    // The letters of the drives of `kind`, from A to Z.
+    static std::string drives_of_kind(DriveKind kind) {
         const DWORD present = GetLogicalDrives();
         std::string letters;
         for (DWORD index = 0; index < 26; ++index) {
             if ((present >> index & 1u) == 0) continue;
-            const wchar_t root[] = {static_cast<wchar_t>(L'A' + index), L':', L'\\', L'\0'};
-            if (GetDriveTypeW(root) == DRIVE_FIXED) letters += static_cast<char>('A' + index);
+            if (kind_of_drive(static_cast<wchar_t>(L'A' + index)) == kind) letters += static_cast<char>('A' + index);
         }
         return letters;
+    }
+
+    // What the letter `letter` is. Its device name comes from the system's own table of names
+    // and tells a mapped share without a word to the share; only for another letter is the
+    // drive type asked, which may open the drive's root.
+    static DriveKind kind_of_drive(wchar_t letter) {
+        const wchar_t name[] = {letter, L':', L'\0'};
+        wchar_t target[1024];
+        const DWORD length = QueryDosDeviceW(name, target, 1024);
+        const std::u16string_view device =
+            length == 0 ? std::u16string_view() : units_of(target, wcsnlen(target, length));
+        return classify_drive(device, [letter] {
+            const wchar_t root[] = {letter, L':', L'\\', L'\0'};
+            return static_cast<std::uint32_t>(GetDriveTypeW(root));
+        });
     }
 };
 

@@ -2,6 +2,7 @@
 
 import json
 import re
+import shutil
 from pathlib import Path
 
 from harness import CheckerCase, ConsoleCase, Run
@@ -172,6 +173,51 @@ class SteamLibraryBehindALink(CheckerCase):
         for number, expected in cases:
             with self.subTest(number=number):
                 self.assertEqual(self.run_checker("--game", number), expected)
+
+
+# Ubisoft Connect games on drive N:, which Wine is told is a network drive, and on a share that
+# is not there: taken as the launcher recorded them, never asked about. On D:, a local disk, a
+# folder that is gone still drops its game.
+UBISOFT_INSTALLS = "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Ubisoft\\Launcher\\Installs"
+SHARED_UBISOFT_MACHINE = {
+    "registry": "".join(f'[{UBISOFT_INSTALLS}\\{subkey}]\n"InstallDir"="{folder}"\n\n' for subkey, folder in [
+        ("1", "N:/Games/Far Harbor/"),
+        ("2", "\\\\\\\\nohost\\\\share\\\\Games\\\\Share Harbor"),
+        ("3", "D:\\\\Games\\\\Here"),
+        ("4", "D:\\\\Games\\\\Gone"),
+    ]),
+    "files": {"Games/Here": None},
+}
+WINE_DRIVES_KEY = "HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives"
+
+
+class UbisoftGamesOnAShare(CheckerCase):
+    machine = SHARED_UBISOFT_MACHINE
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        prefix = Run.prefix
+        cls.addClassCleanup(cls.remove_drive)
+        folder = prefix.root / "drive-n"
+        folder.mkdir(exist_ok=True)
+        link = prefix.prefix / "dosdevices" / "n:"
+        if link.is_symlink() or link.exists():
+            link.unlink()
+        link.symlink_to(folder)
+        prefix.set_drives(f'[{WINE_DRIVES_KEY}]\n"n:"="network"\n')
+
+    @classmethod
+    def remove_drive(cls):
+        prefix = Run.prefix
+        link = prefix.prefix / "dosdevices" / "n:"
+        if link.is_symlink():
+            link.unlink()
+        shutil.rmtree(prefix.root / "drive-n", ignore_errors=True)
+        prefix.set_drives(f'[{WINE_DRIVES_KEY}]\n"n:"=-\n')
+
+    def test_listed_as_recorded(self):
+        self.assertEqual(self.run_checker("--list"), list_screen(["Far Harbor", "Here", "Share Harbor"]))
 
 
 UNINSTALL = r"SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall"

@@ -779,6 +779,7 @@ public:
         return inner_.attributes(inner_path(path));
     }
     std::string fixed_drives() const override { return "C"; }
+    std::string network_drives() const override { return {}; }
 
     mutable Texts listings;
     mutable Texts reads;

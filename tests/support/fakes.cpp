@@ -113,6 +113,14 @@ std::string FakeFiles::fixed_drives() const {
     return letters;
 }
 
+std::string FakeFiles::network_drives() const {
+    std::string letters;
+    for (const auto& [letter, kind] : drives_) {
+        if (kind == FakeDrive::Network) letters += letter;
+    }
+    return letters;
+}
+
 std::string FakeFiles::touched_drives() const {
     std::string letters;
     for (const std::vector<std::string>* paths : {&reads, &kind_checks, &listings, &attribute_checks}) {

@@ -45,6 +45,8 @@ public:
     std::optional<PathAttributes> attributes(const std::string& path) const override;
     // The fixed drives among those added, from A to Z.
     std::string fixed_drives() const override;
+    // The network drives among those added, from A to Z.
+    std::string network_drives() const override;
 
     // The drive letters (upper case, each once, from A to Z) of every path passed to any of
     // the calls above.
