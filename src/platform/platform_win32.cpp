@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/drive_kind.hpp"
 #include "platform/line_reader.hpp"
@@ -54,8 +55,8 @@ public:
             std::u16string_view name = units_of(data.cFileName, wcslen(data.cFileName));
             if (name == u"." || name == u"..") continue;
             // The path keeps the name's exact units, so that a name that is not valid
-            // UTF-16 still opens; the name itself is for matching and display. The kind and
-            // the reparse flag come with the listing: no call per entry.
+            // UTF-16 still opens; the name itself is for matching and display. The kind, the
+            // reparse flag and the recall flag come with the listing: no call per entry.
             const PathAttributes attributes = attributes_of_bits(data.dwFileAttributes);
             entries.push_back({utf16_to_utf8_lossy(name), base + utf16_to_utf8_keeping_surrogates(name),
                                attributes.kind, attributes.reparse_point, attributes.recall});
@@ -131,10 +132,11 @@ private:
     // drive type asked, which may open the drive's root.
     static DriveKind kind_of_drive(wchar_t letter) {
         const wchar_t name[] = {letter, L':', L'\0'};
-        wchar_t target[1024];
-        const DWORD length = QueryDosDeviceW(name, target, 1024);
+        // Room for a share's longest name.
+        std::vector<wchar_t> target(32768);
+        const DWORD length = QueryDosDeviceW(name, target.data(), static_cast<DWORD>(target.size()));
         const std::u16string_view device =
-            length == 0 ? std::u16string_view() : units_of(target, wcsnlen(target, length));
+            length == 0 ? std::u16string_view() : units_of(target.data(), wcsnlen(target.data(), length));
         return classify_drive(device, [letter] {
             const wchar_t root[] = {letter, L':', L'\\', L'\0'};
             return static_cast<std::uint32_t>(GetDriveTypeW(root));
@@ -229,6 +231,7 @@ bool write_standard(DWORD which, std::string_view bytes) {
 }
 
 bool write_stdout(std::string_view bytes) { return write_standard(STD_OUTPUT_HANDLE, bytes); }
+bool write_stderr(std::string_view bytes) { return write_standard(STD_ERROR_HANDLE, bytes); }
 
 class Win32Console : public Console {
 public:
@@ -253,7 +256,6 @@ public:
 private:
     ConsoleKind kind_;
 };
-bool write_stderr(std::string_view bytes) { return write_standard(STD_ERROR_HANDLE, bytes); }
 
 } // namespace
 
