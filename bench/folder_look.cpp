@@ -36,7 +36,9 @@ public:
         return inner_.read_file(path, limit);
     }
     PathKind kind(const std::string& path) const override { return inner_.kind(path); }
+    std::optional<PathAttributes> attributes(const std::string& path) const override { return inner_.attributes(path); }
     std::string fixed_drives() const override { return inner_.fixed_drives(); }
+    std::string network_drives() const override { return inner_.network_drives(); }
 
     mutable std::size_t listings = 0;
 

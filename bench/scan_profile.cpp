@@ -97,9 +97,17 @@ public:
         Uncounted pause;
         return inner_.kind(path);
     }
+    std::optional<PathAttributes> attributes(const std::string& path) const override {
+        Uncounted pause;
+        return inner_.attributes(path);
+    }
     std::string fixed_drives() const override {
         Uncounted pause;
         return inner_.fixed_drives();
+    }
+    std::string network_drives() const override {
+        Uncounted pause;
+        return inner_.network_drives();
     }
 
 private:
@@ -200,7 +208,9 @@ int main(int argc, char** argv) {
         ++system_writes;
         return true;
     });
-    Platform machine{quiet_files, quiet_registry, environment, input, output};
+    const std::string nothing_written;
+    FakeConsole console(nothing_written);
+    Platform machine{quiet_files, quiet_registry, environment, input, output, console};
 
     if (whole) {
         StringOutput errors;

@@ -123,8 +123,10 @@ BOOL WINAPI put_back_on_console_event(DWORD) {
 }
 
 // Switches the console to UTF-8 output with virtual-terminal processing and sets the window
-// title, after noting how each was; a failure changes nothing and is not reported.
-void setup_console() {
+// title, after noting how each was; a failure changes nothing and is not reported. Says what
+// standard output turned out to be: a console that takes escapes, one that refused them, or
+// no console at all.
+ConsoleKind setup_console() {
     AcquireSRWLockExclusive(&console_lock);
     as_found.output_code_page = GetConsoleOutputCP();
     as_found.output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -134,11 +136,17 @@ void setup_console() {
     SetConsoleCtrlHandler(put_back_on_console_event, TRUE);
 
     SetConsoleOutputCP(65001);
+    ConsoleKind kind = ConsoleKind::None;
     if (as_found.has_mode) {
-        SetConsoleMode(as_found.output, as_found.mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+        // The legacy console and Windows before 10 version 1511 refuse the flag: their player
+        // would see every escape as text, so the run then writes none.
+        const bool escapes = SetConsoleMode(as_found.output, as_found.mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+                             (as_found.mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+        kind = escapes ? ConsoleKind::Escapes : ConsoleKind::NoEscapes;
     }
     SetConsoleTitleW(L"Duskmere Game Checker");
     ReleaseSRWLockExclusive(&console_lock);
+    return kind;
 }
 
 } // namespace
@@ -153,12 +161,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     int status = 0;
     {
-        RealPlatform machine;
-        setup_console();
+        // The platform sets the error mode first, then has the console set up.
+        RealPlatform machine(setup_console);
         const Platform& real = machine.platform();
         ScreenOutput screens(real.output);
         set_screen_output(&screens);
-        const Platform watched{real.files, real.registry, real.environment, real.input, screens};
+        const Platform watched{real.files, real.registry, real.environment, real.input, screens, real.console};
         status = run_program(watched, machine.errors(), arguments);
         set_screen_output(nullptr);
     }

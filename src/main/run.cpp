@@ -158,12 +158,21 @@ int run_program(const Platform& machine, Output& errors, const std::vector<std::
     const std::optional<CompanionSettings> settings = load_companion_settings(machine);
     std::vector<GameEntry> entries = build_game_list(find_installed_games(machine), settings);
 
+    // Every screen goes through one output chosen here: the machine's own, one that drops the
+    // colour and bold escapes, or, for a console that shows escapes as text, one that drops
+    // them all and clears the screen by the console's calls. The screens never know which.
+    auto run_with = [&](Output& screens) {
+        const Platform chosen{machine.files, machine.registry, machine.environment,
+                              machine.input, screens,          machine.console};
+        return run_mode(chosen, errors, arguments, entries, settings, use_emoji);
+    };
     int status = 0;
-    if (no_color && !no_color->empty()) {
-        // Every screen goes through one output that drops the colour and bold escapes.
-        ColourlessOutput plain(machine.output);
-        const Platform colourless{machine.files, machine.registry, machine.environment, machine.input, plain};
-        status = run_mode(colourless, errors, arguments, entries, settings, use_emoji);
+    if (machine.console.kind() == ConsoleKind::NoEscapes) {
+        EscapelessOutput escapeless(machine.output, machine.console);
+        status = run_with(escapeless);
+    } else if (no_color && !no_color->empty()) {
+        ColourlessOutput colourless(machine.output);
+        status = run_with(colourless);
     } else {
         status = run_mode(machine, errors, arguments, entries, settings, use_emoji);
     }

@@ -23,7 +23,31 @@ struct FolderEntry {
     // A junction, a symbolic link or another reparse point: what it leads to may lie anywhere,
     // so a walk of a tree never follows it.
     bool reparse_point = false;
+    // Its content is kept elsewhere (a cloud placeholder, an offline file): listing or opening
+    // it may fetch it over the network, so a walk never goes into it.
+    bool recall = false;
 };
+
+// What the system says of a path itself, a link at it not followed.
+struct PathAttributes {
+    // A file or a folder (never Nothing); a link's own kind.
+    PathKind kind = PathKind::File;
+    // As in FolderEntry.
+    bool reparse_point = false;
+    // As in FolderEntry.
+    bool recall = false;
+};
+
+// The file attribute bits the program reads, as Windows numbers them.
+inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_OFFLINE = 0x1000;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_DIRECTORY = 0x10;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_REPARSE_POINT = 0x400;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_RECALL_ON_OPEN = 0x40000;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_RECALL_ON_DATA_ACCESS = 0x400000;
+
+// What the attribute bits `bits` of a listing entry or of an attribute query say. A cloud
+// placeholder shows no reparse bit to an ordinary program, only its recall bit.
+PathAttributes attributes_of_bits(std::uint32_t bits);
 
 // Why a file read gave no content.
 enum class ReadStatus { Read, Missing, Unreadable, Folder, TooLarge };
@@ -50,10 +74,16 @@ public:
     virtual FileContent read_file(const std::string& path, std::size_t limit) const = 0;
     // What is at `path`, links followed: one attribute query.
     virtual PathKind kind(const std::string& path) const = 0;
+    // What `path` itself is, a link at it not followed, from one attribute query; none when
+    // nothing is there or it cannot be asked.
+    virtual std::optional<PathAttributes> attributes(const std::string& path) const = 0;
     // The letters of the machine's fixed drives (its local disks), upper case, from A to Z:
     // never a network, optical or removable drive, which can stall when touched. Finding
-    // them touches no drive.
+    // them touches no network drive.
     virtual std::string fixed_drives() const = 0;
+    // The letters of the machine's network drives, upper case, from A to Z, told as
+    // `fixed_drives` tells its own, without touching them.
+    virtual std::string network_drives() const = 0;
 };
 
 // A registry handle as the registry calls see it: a predefined root or an opened key.
@@ -127,6 +157,28 @@ public:
     virtual bool flush() = 0;
 };
 
+// What standard output is, as far as escape sequences go.
+enum class ConsoleKind {
+    // A console that carries out the escape sequences written to it.
+    Escapes,
+    // A console that shows escape sequences as text: switching its escape processing on failed
+    // (the legacy console, Windows before 10 version 1511).
+    NoEscapes,
+    // A file, a pipe or nothing: what is written stays bytes, escapes included.
+    None,
+};
+
+// The console behind standard output.
+class Console {
+public:
+    virtual ~Console() = default;
+    // What standard output is; the same answer for the whole run.
+    virtual ConsoleKind kind() const = 0;
+    // Blanks the console's whole buffer and puts the cursor at its top left through the
+    // console's own calls, for a console that takes no escapes; false when that failed.
+    virtual bool clear() = 0;
+};
+
 // Everything the program reads from or writes to the machine.
 struct Platform {
     Files& files;
@@ -134,4 +186,5 @@ struct Platform {
     Environment& environment;
     Input& input;
     Output& output;
+    Console& console;
 };

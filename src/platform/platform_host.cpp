@@ -98,8 +98,18 @@ public:
         return kind_of_stat(info);
     }
 
+    std::optional<PathAttributes> attributes(const std::string& path) const override {
+        struct stat info {};
+        if (lstat(host_path(path).c_str(), &info) != 0) return std::nullopt;
+        if (!S_ISLNK(info.st_mode)) return PathAttributes{kind_of_stat(info), false, false};
+        // A link is a reparse point on Windows, of the kind of what it leads to.
+        if (stat(host_path(path).c_str(), &info) != 0) return PathAttributes{PathKind::File, true, false};
+        return PathAttributes{kind_of_stat(info), true, false};
+    }
+
     // A POSIX file system has no drive letters.
     std::string fixed_drives() const override { return {}; }
+    std::string network_drives() const override { return {}; }
 };
 
 class HostRegistry : public RegistryApi {
@@ -143,19 +153,33 @@ bool write_fd(int fd, std::string_view bytes) {
 bool write_stdout(std::string_view bytes) { return write_fd(1, bytes); }
 bool write_stderr(std::string_view bytes) { return write_fd(2, bytes); }
 
+// Off Windows a terminal carries out escapes, so a console never has to be cleared by calls.
+class HostConsole : public Console {
+public:
+    explicit HostConsole(ConsoleKind kind) : kind_(kind) {}
+    ConsoleKind kind() const override { return kind_; }
+    bool clear() override { return false; }
+
+private:
+    ConsoleKind kind_;
+};
+
 } // namespace
 
 struct RealPlatform::Parts {
+    explicit Parts(ConsoleKind kind) : console(kind) {}
     HostFiles files;
     HostRegistry registry;
     HostEnvironment environment;
     LineReader input{read_stdin};
     BufferedOutput output{write_stdout};
     BufferedOutput errors{write_stderr};
-    Platform platform{files, registry, environment, input, output};
+    HostConsole console;
+    Platform platform{files, registry, environment, input, output, console};
 };
 
-RealPlatform::RealPlatform() : parts_(std::make_unique<Parts>()) {}
+RealPlatform::RealPlatform(ConsoleKind (*set_up_console)())
+    : parts_(std::make_unique<Parts>(set_up_console != nullptr ? set_up_console() : ConsoleKind::None)) {}
 RealPlatform::~RealPlatform() = default;
 const Platform& RealPlatform::platform() const { return parts_->platform; }
 Output& RealPlatform::errors() const { return parts_->errors; }

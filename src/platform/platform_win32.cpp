@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/drive_kind.hpp"
 #include "platform/line_reader.hpp"
+#include "platform/long_path.hpp"
 #include "platform/output.hpp"
 #include "platform/real_platform.hpp"
 #include "platform/registry_win32.hpp"
@@ -18,6 +21,13 @@ namespace {
 
 std::wstring wide(std::string_view text) {
     std::u16string units = utf8_to_utf16(text);
+    return std::wstring(units.begin(), units.end());
+}
+
+// The path handed to a file call for `path`: in its `\\?\` form when it is long, so that it opens
+// whether or not the machine's long-path policy is set.
+std::wstring call_path(std::string_view path) {
+    std::u16string units = long_path_form(utf8_to_utf16(path));
     return std::wstring(units.begin(), units.end());
 }
 
@@ -37,26 +47,26 @@ public:
         std::string base = path;
         if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
         WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileExW(wide(base + "*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                       FIND_FIRST_EX_LARGE_FETCH);
+        HANDLE find = FindFirstFileExW(call_path(base + "*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                       nullptr, FIND_FIRST_EX_LARGE_FETCH);
         if (find == INVALID_HANDLE_VALUE) return std::nullopt;
         std::vector<FolderEntry> entries;
         do {
             std::u16string_view name = units_of(data.cFileName, wcslen(data.cFileName));
             if (name == u"." || name == u"..") continue;
             // The path keeps the name's exact units, so that a name that is not valid
-            // UTF-16 still opens; the name itself is for matching and display. The kind and
-            // the reparse flag come with the listing: no call per entry.
+            // UTF-16 still opens; the name itself is for matching and display. The kind, the
+            // reparse flag and the recall flag come with the listing: no call per entry.
+            const PathAttributes attributes = attributes_of_bits(data.dwFileAttributes);
             entries.push_back({utf16_to_utf8_lossy(name), base + utf16_to_utf8_keeping_surrogates(name),
-                               kind_of_attributes(data.dwFileAttributes),
-                               (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+                               attributes.kind, attributes.reparse_point, attributes.recall});
         } while (entries.size() < most && FindNextFileW(find, &data));
         FindClose(find);
         return entries;
     }
 
     FileContent read_file(const std::string& path, std::size_t limit) const override {
-        const std::wstring wide_path = wide(path);
+        const std::wstring wide_path = call_path(path);
         HANDLE file =
             CreateFileW(wide_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -92,20 +102,45 @@ public:
     }
 
     PathKind kind(const std::string& path) const override {
-        return kind_of_attributes(GetFileAttributesW(wide(path).c_str()));
+        return kind_of_attributes(GetFileAttributesW(call_path(path).c_str()));
     }
 
-    std::string fixed_drives() const override {
-        // The drive type comes from the system's list of volumes, not from the drive itself,
-        // so an empty card reader or a lost network share costs nothing here.
+    std::optional<PathAttributes> attributes(const std::string& path) const override {
+        // The attributes of a link are its own: the query does not follow it.
+        const DWORD bits = GetFileAttributesW(call_path(path).c_str());
+        if (bits == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+        return attributes_of_bits(bits);
+    }
+
+    std::string fixed_drives() const override { return drives_of_kind(DriveKind::Fixed); }
+    std::string network_drives() const override { return drives_of_kind(DriveKind::Network); }
+
+private:
+    // The letters of the drives of `kind`, from A to Z.
+    static std::string drives_of_kind(DriveKind kind) {
         const DWORD present = GetLogicalDrives();
         std::string letters;
         for (DWORD index = 0; index < 26; ++index) {
             if ((present >> index & 1u) == 0) continue;
-            const wchar_t root[] = {static_cast<wchar_t>(L'A' + index), L':', L'\\', L'\0'};
-            if (GetDriveTypeW(root) == DRIVE_FIXED) letters += static_cast<char>('A' + index);
+            if (kind_of_drive(static_cast<wchar_t>(L'A' + index)) == kind) letters += static_cast<char>('A' + index);
         }
         return letters;
+    }
+
+    // What the letter `letter` is. Its device name comes from the system's own table of names
+    // and tells a mapped share without a word to the share; only for another letter is the
+    // drive type asked, which may open the drive's root.
+    static DriveKind kind_of_drive(wchar_t letter) {
+        const wchar_t name[] = {letter, L':', L'\0'};
+        // Room for a share's longest name.
+        std::vector<wchar_t> target(32768);
+        const DWORD length = QueryDosDeviceW(name, target.data(), static_cast<DWORD>(target.size()));
+        const std::u16string_view device =
+            length == 0 ? std::u16string_view() : units_of(target.data(), wcsnlen(target.data(), length));
+        return classify_drive(device, [letter] {
+            const wchar_t root[] = {letter, L':', L'\\', L'\0'};
+            return static_cast<std::uint32_t>(GetDriveTypeW(root));
+        });
     }
 };
 
@@ -198,19 +233,52 @@ bool write_standard(DWORD which, std::string_view bytes) {
 bool write_stdout(std::string_view bytes) { return write_standard(STD_OUTPUT_HANDLE, bytes); }
 bool write_stderr(std::string_view bytes) { return write_standard(STD_ERROR_HANDLE, bytes); }
 
+class Win32Console : public Console {
+public:
+    explicit Win32Console(ConsoleKind kind) : kind_(kind) {}
+
+    ConsoleKind kind() const override { return kind_; }
+
+    // The way a console without escape processing is cleared: every cell of the buffer
+    // (the scroll-back with it) set to a space in the current colours, then the cursor home.
+    bool clear() override {
+        HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (out == nullptr || out == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(out, &info)) return false;
+        const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+        const COORD home = {0, 0};
+        DWORD done = 0;
+        const bool blanked = FillConsoleOutputCharacterW(out, L' ', cells, home, &done) &&
+                             FillConsoleOutputAttribute(out, info.wAttributes, cells, home, &done);
+        return SetConsoleCursorPosition(out, home) && blanked;
+    }
+
+private:
+    ConsoleKind kind_;
+};
+
 } // namespace
 
 struct RealPlatform::Parts {
+    explicit Parts(ConsoleKind kind) : console(kind) {}
     Win32Files files;
     Win32Registry registry;
     Win32Environment environment;
     Win32Input input;
     BufferedOutput output{write_stdout};
     BufferedOutput errors{write_stderr};
-    Platform platform{files, registry, environment, input, output};
+    Win32Console console;
+    Platform platform{files, registry, environment, input, output, console};
 };
 
-RealPlatform::RealPlatform() : parts_(std::make_unique<Parts>()) {}
+RealPlatform::RealPlatform(ConsoleKind (*set_up_console)()) {
+    // Before any file or registry call: a drive letter with no medium in it (an empty card
+    // reader or DVD drive) would otherwise raise the system's "There is no disk in the drive"
+    // dialog, which holds the program until someone clicks it. With these bits such a call
+    // simply fails. The bits the process already has are kept.
+    SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    parts_ = std::make_unique<Parts>(set_up_console != nullptr ? set_up_console() : ConsoleKind::None);
+}
 RealPlatform::~RealPlatform() = default;
 const Platform& RealPlatform::platform() const { return parts_->platform; }
 Output& RealPlatform::errors() const { return parts_->errors; }

@@ -7,7 +7,11 @@
 
 class RealPlatform {
 public:
-    RealPlatform();
+    // On Windows the construction first keeps the system from showing error dialogs (a drive
+    // with no medium, a file that cannot be opened): such a call fails instead, as any other.
+    // Then `set_up_console` prepares the console and says what standard output is; without
+    // it the platform takes standard output for no console.
+    explicit RealPlatform(ConsoleKind (*set_up_console)() = nullptr);
     ~RealPlatform();
     RealPlatform(const RealPlatform&) = delete;
     RealPlatform& operator=(const RealPlatform&) = delete;

@@ -2,6 +2,7 @@
 #include "scan/game_folder.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -105,16 +106,39 @@ bool is_anti_cheat_folder(std::string_view name) {
                        [name](std::string_view folder) { return equals_ascii_ci(name, folder); });
 }
 
-// Whether the look lists the folder `child` of the folder `name` at `depth`, by the shapes
-// games are laid out in (the folders of source-named executables aside).
-bool is_in_a_shape(std::size_t depth, std::string_view name, std::string_view child) {
-    // Every folder of the root: an Unreal project, a Unity game's data, Game, bin, x64, ...
-    if (depth == 0) return true;
-    if (is_anti_cheat_folder(child)) return true;
-    if (depth == 1 && equals_ascii_ci(child, BINARIES_FOLDER)) return true;
-    if (depth == 1 && equals_ascii_ci(name, BIN_FOLDER) && equals_ascii_ci(child, X64_FOLDER)) return true;
+constexpr std::string_view GAME_FOLDER = "Game";
+
+// The classes of folders the look lists, in the order their listings are spent: all the
+// folders of one class waiting to be listed go before any of the next, each class in the order
+// the folders were found (breadth first), so that no number of other folders can use up the
+// listings before a marker's folder.
+enum Priority : std::size_t {
+    // The anti-cheat folders and those holding source-named executables.
+    MarkerFolders,
+    // Game, bin, bin\x64, x64, Binaries and Binaries\Win64 in the root, and
+    // <Project>\Binaries\Win64.
+    Shapes,
+    // Every other folder of the root: an Unreal project, a Unity game's data, ...
+    RootFolders,
+    PRIORITY_COUNT,
+};
+
+// The class in which the look lists the folder `child` of the folder `name` at `depth`; none
+// when it does not go into it. `named_by_source`: a source-named executable lies below it.
+std::optional<Priority> priority_of(std::size_t depth, std::string_view name, std::string_view child,
+                                    bool named_by_source) {
+    if (named_by_source || is_anti_cheat_folder(child)) return MarkerFolders;
+    if (depth == 0) {
+        for (std::string_view shape : {GAME_FOLDER, BIN_FOLDER, X64_FOLDER, BINARIES_FOLDER}) {
+            if (equals_ascii_ci(child, shape)) return Shapes;
+        }
+        return RootFolders;
+    }
+    if (depth == 1 && equals_ascii_ci(child, BINARIES_FOLDER)) return Shapes;
+    if (depth == 1 && equals_ascii_ci(name, BIN_FOLDER) && equals_ascii_ci(child, X64_FOLDER)) return Shapes;
     // Binaries\Win64 at the root, and <Project>\Binaries\Win64.
-    return depth <= 2 && equals_ascii_ci(name, BINARIES_FOLDER) && equals_ascii_ci(child, WIN64_FOLDER);
+    if (depth <= 2 && equals_ascii_ci(name, BINARIES_FOLDER) && equals_ascii_ci(child, WIN64_FOLDER)) return Shapes;
+    return std::nullopt;
 }
 
 // The folders of `path` (relative to the game's folder, '\' or '/' between names) above its
@@ -143,36 +167,38 @@ bool on_fixed_drive(std::string_view folder, std::string_view fixed) {
     return letter >= 'A' && letter <= 'Z' && fixed.find(letter) != std::string_view::npos;
 }
 
+// Whether the look may list `folder`: neither it nor any folder above it, from the drive's first
+// level down, is a reparse point (a junction or a link can lead to another disk or a share, and
+// a walk must not go through one anywhere on the path), and the folder itself is not kept
+// elsewhere. Each is asked about without being followed, the highest first, so that no query
+// goes through a link found above. The drive's root is no link.
+bool may_list(const Files& files, std::string_view folder) {
+    for (std::size_t at = 3; at <= folder.size(); ++at) {
+        if (at < folder.size() && !is_separator(folder[at])) continue;
+        if (is_separator(folder[at - 1])) continue;
+        const std::optional<PathAttributes> attributes = files.attributes(std::string(folder.substr(0, at)));
+        if (!attributes || attributes->reparse_point) return false;
+        if (at == folder.size() && attributes->recall) return false;
+    }
+    return true;
+}
+
 class Look {
 public:
     Look(const Files& files, std::vector<std::vector<std::string_view>> source_folders)
         : files_(files), source_folders_(std::move(source_folders)) {}
 
-    // Lists the folder at `path`, named `name` (the game's folder counts as unnamed: its own
-    // name says nothing about what it holds), `depth` levels below the game's folder, and
-    // the folders in it that the look goes into. `sources` are the source folders whose first
-    // `depth` names lead here.
-    void visit(const std::string& path, std::string_view name, std::size_t depth,
-               const std::vector<std::size_t>& sources) {
-        if (listed_ == MAX_FOLDERS_LISTED) return;
-        ++listed_;
-        // A folder of a hundred thousand files costs no more than its first entries.
-        const std::optional<std::vector<FolderEntry>> entries = files_.list_folder(path, MAX_ENTRIES_PER_LISTING);
-        if (!entries) return;
-        const std::span<const FolderEntry> considered(*entries);
-        for (const FolderEntry& entry : considered) note(entry, name);
-        if (depth == MAX_FOLDER_DEPTH) return;
-        std::vector<std::size_t> below;
-        for (const FolderEntry& entry : considered) {
-            // What a junction or a link leads to may lie anywhere: never go through one.
-            if (entry.kind != PathKind::Folder || entry.reparse_point) continue;
-            below.clear();
-            for (const std::size_t source : sources) {
-                const std::vector<std::string_view>& names = source_folders_[source];
-                if (names.size() > depth && equals_ascii_ci(names[depth], entry.name)) below.push_back(source);
-            }
-            if (below.empty() && !is_in_a_shape(depth, name, entry.name)) continue;
-            visit(entry.path, entry.name, depth + 1, below);
+    // Lists the game's folder `folder` and then, class by class, the folders the look goes
+    // into, until none is left or the listings are spent.
+    void run(const std::string& folder, std::vector<std::size_t> sources) {
+        waiting_[MarkerFolders].push_back({folder, "", 0, std::move(sources)});
+        while (listed_ < MAX_FOLDERS_LISTED) {
+            auto next = std::find_if(std::begin(waiting_), std::end(waiting_),
+                                     [](const std::deque<Waiting>& queue) { return !queue.empty(); });
+            if (next == std::end(waiting_)) break;
+            Waiting folder_to_list = std::move(next->front());
+            next->pop_front();
+            visit(folder_to_list);
         }
     }
 
@@ -186,6 +212,41 @@ public:
     }
 
 private:
+    // A folder found and not yet listed: its path, its name (the game's folder counts as
+    // unnamed: its own name says nothing about what it holds), how many levels below the
+    // game's folder it is, and the source folders whose first `depth` names lead here.
+    struct Waiting {
+        std::string path;
+        std::string name;
+        std::size_t depth = 0;
+        std::vector<std::size_t> sources;
+    };
+
+    void visit(const Waiting& folder) {
+        ++listed_;
+        // A folder of a hundred thousand files costs no more than its first entries.
+        const std::optional<std::vector<FolderEntry>> entries =
+            files_.list_folder(folder.path, MAX_ENTRIES_PER_LISTING);
+        if (!entries) return;
+        for (const FolderEntry& entry : *entries) note(entry, folder.name);
+        if (folder.depth == MAX_FOLDER_DEPTH) return;
+        for (const FolderEntry& entry : *entries) {
+            // What a junction or a link leads to may lie anywhere, and a placeholder's content
+            // is fetched when it is listed: never go into either.
+            if (entry.kind != PathKind::Folder || entry.reparse_point || entry.recall) continue;
+            std::vector<std::size_t> below;
+            for (const std::size_t source : folder.sources) {
+                const std::vector<std::string_view>& names = source_folders_[source];
+                if (names.size() > folder.depth && equals_ascii_ci(names[folder.depth], entry.name)) {
+                    below.push_back(source);
+                }
+            }
+            const std::optional<Priority> priority = priority_of(folder.depth, folder.name, entry.name, !below.empty());
+            if (!priority) continue;
+            waiting_[*priority].push_back({entry.path, entry.name, folder.depth + 1, std::move(below)});
+        }
+    }
+
     // What one entry of the folder named `folder` says: an executable, a marker. Every
     // comparison first compares lengths, so an entry that is neither costs a few of those.
     void note(const FolderEntry& entry, std::string_view folder) {
@@ -212,6 +273,7 @@ private:
 
     const Files& files_;
     const std::vector<std::vector<std::string_view>> source_folders_;
+    std::deque<Waiting> waiting_[PRIORITY_COUNT];
     std::size_t listed_ = 0;
     std::vector<std::string> executables_;
     bool found_[ANTI_CHEAT_COUNT] = {};
@@ -224,6 +286,7 @@ GameFolderLook look_at_game_folder(const Files& files, const std::string& folder
     // A network, optical or removable drive can stall on a single query: such a folder is
     // not touched.
     if (!on_fixed_drive(folder, files.fixed_drives())) return {};
+    if (!may_list(files, folder)) return {};
     std::vector<std::vector<std::string_view>> source_folders;
     std::vector<std::size_t> sources;
     for (const std::string& path : source_executables) {
@@ -233,9 +296,7 @@ GameFolderLook look_at_game_folder(const Files& files, const std::string& folder
         source_folders.push_back(std::move(*names));
     }
     Look look(files, std::move(source_folders));
-    // Listed at once rather than asked for its kind first: a listing of a file or of nothing
-    // fails, and one call is cheaper than two.
-    look.visit(folder, "", 0, sources);
+    look.run(folder, std::move(sources));
     return std::move(look).result();
 }
 

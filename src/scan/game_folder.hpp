@@ -34,7 +34,9 @@ inline constexpr std::size_t MAX_FOLDER_DEPTH = 6;
 // The most folders listed in one look, failed listings included. A big Unreal game lists about
 // twenty (the root, each folder of the root, their Binaries and Win64, a few anti-cheat
 // folders); each listing costs a fraction of a millisecond under Wine, so 64 stay far below
-// the look's budget even when the root holds thousands of folders.
+// the look's budget even when the root holds thousands of folders. They are spent on the
+// anti-cheat folders and the source-named ones first, then on the shapes, then on the other
+// folders of the root, so that no number of those can hide a marker.
 inline constexpr std::size_t MAX_FOLDERS_LISTED = 64;
 // The most entries of one listing the look considers, in the order the system gave them. The
 // largest folders it lists in real games (a Unity game's `_Data`, a `bin` of hundreds of
@@ -48,13 +50,18 @@ inline constexpr std::size_t MAX_EXECUTABLES_SEEN = 256;
 // Looks at the install folder `folder` (an absolute Windows path on a drive letter, already
 // checked: no `..`, no trailing separator but a drive root's) of a game whose source names
 // `source_executables` (paths relative to the folder or bare file names, with '\' or '/').
-// Lists the folder, then, among the entries listings give and never through a reparse point:
-// every folder of the root, `<Project>\Binaries` and `<Project>\Binaries\Win64` for each of
-// them, `bin\x64`, `Binaries\Win64`, the folders holding the source-named executables, and
-// wherever a listed folder holds them, the folders `EasyAntiCheat`, `BattlEye`, `__Installer`,
-// `EAAntiCheat`, `pb` and `HShield`; names are matched ASCII case-blind. A source path that is
-// rooted or has a `.` or `..` component names no folder. Reads no file and asks nothing but
-// the listings and the fixed drives; a folder that is not on a fixed drive is not touched at
+// First asks about the folder and each folder above it up to the drive's root, the highest
+// first and none followed: when one is a reparse point (a junction, a link), or the folder
+// itself is kept elsewhere (a cloud placeholder, an offline folder), nothing is listed. Then
+// lists the folder and, among the entries listings give and never through a reparse point or
+// into a folder kept elsewhere, in this order of classes, each breadth first: wherever a
+// listed folder holds them, the folders `EasyAntiCheat`, `BattlEye`, `__Installer`,
+// `EAAntiCheat`, `pb` and `HShield`, and the folders holding the source-named executables;
+// `Game`, `bin`, `bin\x64`, `x64`, `Binaries`, `Binaries\Win64` of the root and
+// `<Project>\Binaries` and `<Project>\Binaries\Win64`; every other folder of the root (a
+// `<Project>`). Names are matched ASCII case-blind. A source path that is rooted or has a `.`
+// or `..` component names no folder. Reads no file and asks nothing but the fixed drives, the
+// attribute queries and the listings; a folder that is not on a fixed drive is not touched at
 // all. Nothing found for a folder that cannot be listed (missing, a file, unreadable).
 GameFolderLook look_at_game_folder(const Files& files, const std::string& folder,
                                    std::span<const std::string> source_executables);

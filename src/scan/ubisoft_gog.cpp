@@ -28,12 +28,32 @@ std::string_view install_folder_name(std::string_view install_dir) {
     return cut == std::string_view::npos ? trimmed : trimmed.substr(cut + 1);
 }
 
+// Whether `path` lies on a share: a UNC path (`\\server\share`, `\\?\UNC\...`), or a path on one
+// of the network drive letters `network`.
+bool on_a_share(std::string_view path, std::string_view network) {
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    std::string_view rest = path;
+    // "\\?\D:\..." and "\\.\D:\..." name a drive; any other path that starts with two
+    // separators names a server.
+    if (rest.size() >= 4 && separator(rest[0]) && separator(rest[1]) && (rest[2] == '?' || rest[2] == '.') &&
+        separator(rest[3]) && rest.size() >= 6 && rest[5] == ':') {
+        rest.remove_prefix(4);
+    } else if (rest.size() >= 2 && separator(rest[0]) && separator(rest[1])) {
+        return true;
+    }
+    if (rest.size() < 2 || rest[1] != ':') return false;
+    const char letter = rest[0] >= 'a' && rest[0] <= 'z' ? static_cast<char>(rest[0] - 'a' + 'A') : rest[0];
+    return network.find(letter) != std::string_view::npos;
+}
+
 } // namespace
 
 void add_ubisoft_games(const Platform& machine, std::vector<InstalledGame>& found) {
     RegistryRoot local_machine{machine.registry, HKEY_LOCAL_MACHINE_ROOT};
     std::optional<OpenKey> installs = open_key(local_machine, UBISOFT_INSTALLS_KEY, LAUNCHER_VIEW);
     if (!installs) return;
+    // Found once, when the first game is looked at: telling them touches no drive.
+    std::optional<std::string> network;
     SubkeyNames names = subkey_names(*installs);
     while (std::optional<std::string> subkey = names.next()) {
         std::optional<OpenKey> game = open_key(*installs, *subkey, LAUNCHER_VIEW);
@@ -43,8 +63,12 @@ void add_ubisoft_games(const Platform& machine, std::vector<InstalledGame>& foun
         if (!install_dir) continue;
         std::string_view name = install_folder_name(*install_dir);
         if (name.empty()) continue;
-        // The folder as the launcher recorded it, separators and all, must still be there.
-        if (machine.files.kind(*install_dir) == PathKind::Nothing) continue;
+        // The folder as the launcher recorded it, separators and all, must still be there. A
+        // folder on a share is taken as recorded: a share that is gone can hold a question
+        // about it for tens of seconds, and the start with it.
+        if (!network) network = machine.files.network_drives();
+        const bool shared = on_a_share(*install_dir, *network);
+        if (!shared && machine.files.kind(*install_dir) == PathKind::Nothing) continue;
         InstalledGame entry{std::string(name), std::nullopt, SOURCE_UBISOFT};
         entry.place = GamePlace::recorded(install_folder_of(*install_dir), {});
         found.push_back(std::move(entry));

@@ -1,4 +1,5 @@
-// The verdict labels and colours, the banner that begins every screen, and the output without colour.
+// The verdict labels and colours, the banner that begins every screen, and the outputs without
+// colour or without escapes.
 #include "screens/style.hpp"
 
 std::string verdict_label(Verdict verdict, bool emoji) {
@@ -73,4 +74,51 @@ std::string without_colour(std::string_view text) {
 bool ColourlessOutput::write(std::string_view bytes) {
     const std::string kept = without_colour(bytes);
     return kept.empty() || out_.write(kept);
+}
+
+namespace {
+
+// The length of the control sequence at the start of `text` (ESC "[", bytes 0x30 to 0x3F, bytes
+// 0x20 to 0x2F, one byte 0x40 to 0x7E); 0 when `text` does not start with a whole one.
+std::size_t control_sequence_length(std::string_view text) {
+    if (text.size() < 3 || text[0] != '\x1b' || text[1] != '[') return 0;
+    std::size_t end = 2;
+    while (end < text.size() && text[end] >= 0x30 && text[end] <= 0x3f) ++end;
+    while (end < text.size() && text[end] >= 0x20 && text[end] <= 0x2f) ++end;
+    if (end == text.size() || text[end] < 0x40 || text[end] > 0x7e) return 0;
+    return end + 1;
+}
+
+constexpr std::string_view ERASE_SCREEN = "\x1b[2J";
+
+} // namespace
+
+bool EscapelessOutput::write(std::string_view bytes) {
+    std::string kept;
+    kept.reserve(bytes.size());
+    bool ok = true;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t escape = bytes.find('\x1b', at);
+        if (escape == std::string_view::npos) break;
+        kept.append(bytes.substr(at, escape - at));
+        const std::size_t length = control_sequence_length(bytes.substr(escape));
+        if (length == 0) {
+            kept += '\x1b';
+            at = escape + 1;
+            continue;
+        }
+        if (bytes.substr(escape, length) == ERASE_SCREEN) {
+            // The console's calls act at once, past the output's buffer: what was written
+            // before the clear goes out first.
+            if (!kept.empty()) ok = out_.write(kept) && ok;
+            kept.clear();
+            ok = out_.flush() && ok;
+            ok = console_.clear() && ok;
+        }
+        at = escape + length;
+    }
+    kept.append(bytes.substr(at));
+    if (!kept.empty()) ok = out_.write(kept) && ok;
+    return ok;
 }

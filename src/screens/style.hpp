@@ -1,5 +1,5 @@
 // The style escapes, the verdict labels and colours, the banner that begins every screen, and
-// the output that drops colour.
+// the outputs that drop colour or every escape.
 #pragma once
 
 #include <string>
@@ -50,4 +50,21 @@ public:
 
 private:
     Output& out_;
+};
+
+// An output for a console that shows escapes as text: each piece goes to `out` as one write
+// without any control sequence (ESC, "[", parameter and intermediate bytes, one final byte), so
+// that colour, bold, cursor and alternate-screen sequences all go; a piece left empty is not
+// written. The erase of the whole screen (ESC "[2J") is done instead by `console`'s own clear,
+// after what came before it has been written out and flushed. As for `ColourlessOutput`, every
+// escape the screens write is the program's own.
+class EscapelessOutput : public Output {
+public:
+    EscapelessOutput(Output& out, Console& console) : out_(out), console_(console) {}
+    [[nodiscard]] bool write(std::string_view bytes) override;
+    bool flush() override { return out_.flush(); }
+
+private:
+    Output& out_;
+    Console& console_;
 };

@@ -2,6 +2,7 @@
 
 import json
 import re
+import shutil
 from pathlib import Path
 
 from harness import CheckerCase, ConsoleCase, Run
@@ -107,6 +108,116 @@ class SteamMachineInConsole(ConsoleCase):
         self.console.type(run, "q")
         self.console.enter(run)
         self.console.wait_for(run, "EXIT=0")
+
+
+# A Steam library whose path on D: is 300 characters long: without the machine's long-path
+# policy Windows opens such a path only in its \\?\ form, which the checker gives it.
+LONG_LIBRARY = "/".join(f"Library folder {i} moved over from an older disk and kept" for i in range(1, 6)) + "/SteamLibrary 2026"
+LONG_LIBRARY_WINDOWS = "D:\\" + LONG_LIBRARY.replace("/", "\\")
+assert len(LONG_LIBRARY_WINDOWS) == 300, len(LONG_LIBRARY_WINDOWS)
+LONG_LIBRARY_MACHINE = {
+    "registry": '[HKEY_CURRENT_USER\\Software\\Valve\\Steam]\n"SteamPath"="D:\\\\Steam"\n',
+    "files": {
+        "Steam/steamapps/libraryfolders.vdf": (
+            '"libraryfolders"\n{\n\t"0"\n\t{\n\t\t"path"\t\t"'
+            + LONG_LIBRARY_WINDOWS.replace("\\", "\\\\") + '"\n\t}\n}\n').encode(),
+        LONG_LIBRARY + "/steamapps/appmanifest_252490.acf": steam_manifest(252490, "Rust"),
+        LONG_LIBRARY + "/steamapps/appmanifest_413150.acf": steam_manifest(413150, "Stardew Valley"),
+    },
+}
+
+
+class SteamLibraryOnALongPath(CheckerCase):
+    machine = LONG_LIBRARY_MACHINE
+
+    def test_its_games_are_listed(self):
+        self.assertEqual(self.run_checker("--list"), list_screen(["Rust", "Stardew Valley"]))
+
+
+# Two Steam libraries, each with a game that keeps Easy Anti-Cheat in its folder; the second
+# library, D:\\Moved Library, is a host symbolic link to D:\\Elsewhere (Wine shows it as a reparse
+# point, as Windows shows a library moved with a junction). Its manifests are read as any
+# library's; its game's folder is never listed.
+LINKED_LIBRARY_MACHINE = {
+    "registry": '[HKEY_CURRENT_USER\\Software\\Valve\\Steam]\n"SteamPath"="D:\\\\Steam"\n',
+    "files": {
+        "Steam/steamapps/libraryfolders.vdf": (
+            b'"libraryfolders"\n{\n\t"0"\n\t{\n\t\t"path"\t\t"D:\\\\Steam"\n\t}\n'
+            b'\t"1"\n\t{\n\t\t"path"\t\t"D:\\\\Moved Library"\n\t}\n}\n'),
+        "Steam/steamapps/appmanifest_3999990.acf": steam_manifest(3999990, "Lantern Keep"),
+        "Steam/steamapps/common/Lantern Keep/LanternKeep.exe": b"MZ",
+        "Steam/steamapps/common/Lantern Keep/EasyAntiCheat/EasyAntiCheat_x64.dll": b"MZ",
+        "Elsewhere/steamapps/appmanifest_3999991.acf": steam_manifest(3999991, "Kiln Road"),
+        "Elsewhere/steamapps/common/Kiln Road/KilnRoad.exe": b"MZ",
+        "Elsewhere/steamapps/common/Kiln Road/EasyAntiCheat/EasyAntiCheat_x64.dll": b"MZ",
+    },
+}
+
+
+class SteamLibraryBehindALink(CheckerCase):
+    machine = LINKED_LIBRARY_MACHINE
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        (Run.prefix.machine_dir / "Moved Library").symlink_to(Run.prefix.machine_dir / "Elsewhere")
+
+    def test_a_game_below_the_link_has_nothing_found_in_its_folder(self):
+        self.assertEqual(self.run_checker("--list"), list_screen(["Kiln Road", "Lantern Keep"]))
+        cases = [
+            ("1", report_screen("Kiln Road", details("Steam"), GENERAL_RULES, on_file=False)),
+            # The same files in a library that is no link are found.
+            ("2", report_screen("Lantern Keep", details("Steam", "Easy Anti-Cheat found in its folder"), GENERAL_RULES,
+                                on_file=False)),
+        ]
+        for number, expected in cases:
+            with self.subTest(number=number):
+                self.assertEqual(self.run_checker("--game", number), expected)
+
+
+# Ubisoft Connect games on drive N:, which Wine is told is a network drive, and on a share that
+# is not there: taken as the launcher recorded them, never asked about. On D:, a local disk, a
+# folder that is gone still drops its game.
+UBISOFT_INSTALLS = "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Ubisoft\\Launcher\\Installs"
+SHARED_UBISOFT_MACHINE = {
+    "registry": "".join(f'[{UBISOFT_INSTALLS}\\{subkey}]\n"InstallDir"="{folder}"\n\n' for subkey, folder in [
+        ("1", "N:/Games/Far Harbor/"),
+        ("2", "\\\\\\\\nohost\\\\share\\\\Games\\\\Share Harbor"),
+        ("3", "D:\\\\Games\\\\Here"),
+        ("4", "D:\\\\Games\\\\Gone"),
+    ]),
+    "files": {"Games/Here": None},
+}
+WINE_DRIVES_KEY = "HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives"
+
+
+class UbisoftGamesOnAShare(CheckerCase):
+    machine = SHARED_UBISOFT_MACHINE
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        prefix = Run.prefix
+        cls.addClassCleanup(cls.remove_drive)
+        folder = prefix.root / "drive-n"
+        folder.mkdir(exist_ok=True)
+        link = prefix.prefix / "dosdevices" / "n:"
+        if link.is_symlink() or link.exists():
+            link.unlink()
+        link.symlink_to(folder)
+        prefix.set_drives(f'[{WINE_DRIVES_KEY}]\n"n:"="network"\n')
+
+    @classmethod
+    def remove_drive(cls):
+        prefix = Run.prefix
+        link = prefix.prefix / "dosdevices" / "n:"
+        if link.is_symlink():
+            link.unlink()
+        shutil.rmtree(prefix.root / "drive-n", ignore_errors=True)
+        prefix.set_drives(f'[{WINE_DRIVES_KEY}]\n"n:"=-\n')
+
+    def test_listed_as_recorded(self):
+        self.assertEqual(self.run_checker("--list"), list_screen(["Far Harbor", "Here", "Share Harbor"]))
 
 
 UNINSTALL = r"SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall"

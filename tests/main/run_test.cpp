@@ -432,6 +432,65 @@ TEST(RunProgram, NoColorDropsColourAndBoldEverywhere) {
     }
 }
 
+// A console that refused escape processing gets no escape at all, with or without NO_COLOR: the
+// loop's clears are the console's own ("<clear>" below, where the output stood then). A console
+// that takes escapes, and no console, get them as they always did.
+TEST(RunProgram, ConsoleWithoutEscapesGetsNoEscapeAnywhere) {
+    struct Case {
+        const char* what;
+        ConsoleKind kind;
+        bool no_color;
+        const Palette& palette;
+        const char* clear;
+    };
+    const Case cases[] = {
+        {"no console", ConsoleKind::None, false, COLOURS, T_CLEAR},
+        {"a console with escapes", ConsoleKind::Escapes, false, COLOURS, T_CLEAR},
+        {"a console without escapes", ConsoleKind::NoEscapes, false, NO_COLOURS, "<clear>"},
+        {"a console without escapes and NO_COLOR", ConsoleKind::NoEscapes, true, NO_COLOURS, "<clear>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Palette& p = c.palette;
+        struct Mode {
+            std::vector<std::string> arguments;
+            std::vector<std::string> input;
+            std::string expected;
+        };
+        const Mode modes[] = {
+            {{"checker.exe", "--list"}, {}, gamma_list(p)},
+            {{"checker.exe", "--game", "1"}, {}, gamma_report(p)},
+            {{"checker.exe", "--game", "gam"}, {}, gamma_report(p)},
+            {{"checker.exe"},
+             {"1\n", "\n"},
+             c.clear + gamma_list(p) + PROMPT + c.clear + gamma_report(p) + "\n  " + p.grey +
+                 "Press Enter to go back." + p.reset + c.clear + gamma_list(p) + PROMPT},
+        };
+        for (const Mode& mode : modes) {
+            SCOPED_TRACE(joined(mode.arguments));
+            FakeMachine machine;
+            machine.console.console_kind = c.kind;
+            if (c.no_color) machine.environment.values["NO_COLOR"] = "1";
+            machine.registry.set_string(FakeRegistry::Tree::Machine32, "SOFTWARE\\GOG.com\\Games\\1", "gameName",
+                                        "Gamma");
+            machine.input = ScriptInput(mode.input);
+            StringOutput errors;
+            EXPECT_EQ(run_program(machine.platform, errors, mode.arguments), 0);
+            std::string shown;
+            std::size_t at = 0;
+            for (std::size_t clear : machine.console.clears) {
+                shown += machine.output.text.substr(at, clear - at) + "<clear>";
+                at = clear;
+            }
+            shown += machine.output.text.substr(at);
+            EXPECT_EQ(shown, mode.expected);
+            if (c.kind == ConsoleKind::NoEscapes) {
+                EXPECT_EQ(machine.output.text.find('\x1b'), std::string::npos);
+            }
+        }
+    }
+}
+
 // A whole run over a machine with one GOG game: the emoji flag and the settings reach the screens.
 TEST(RunProgram, EmojiFromTheEnvironmentOrTheOptionAndSettingsFromAppData) {
     struct Case {

@@ -295,4 +295,28 @@ TEST(Win32Drives, FixedDrivesInLetterOrder) {
     }
 }
 
+// The error mode the process had when the platform had the console set up.
+UINT error_mode_at_console_set_up = 0;
+ConsoleKind note_error_mode() {
+    error_mode_at_console_set_up = GetErrorMode();
+    return ConsoleKind::NoEscapes;
+}
+
+// The platform's construction sets the error mode first, before the console is set up and before
+// the platform exists to make any file or registry call, and keeps the bits the process had.
+// The kind the set-up gives is the one the platform tells.
+TEST(Win32StartUp, NoSystemErrorDialogsFromTheStart) {
+    const UINT before = GetErrorMode();
+    SetErrorMode(SEM_NOGPFAULTERRORBOX);
+    {
+        const RealPlatform machine(note_error_mode);
+        const UINT expected = SEM_NOGPFAULTERRORBOX | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
+        EXPECT_EQ(error_mode_at_console_set_up, expected);
+        EXPECT_EQ(GetErrorMode(), expected);
+        EXPECT_EQ(machine.platform().console.kind(), ConsoleKind::NoEscapes);
+    }
+    EXPECT_EQ(RealPlatform().platform().console.kind(), ConsoleKind::None);
+    SetErrorMode(before);
+}
+
 } // namespace

@@ -66,7 +66,9 @@ struct Shape {
     std::string folder;
     Texts files;
     std::string beside_executable; // the folder, relative to `folder`, of the game's executable
-    Texts listed;                  // relative to `folder`, in the order listed
+    // Relative to `folder`, in the order listed; "*" stands for where the folders of an
+    // anti-cheat beside the executable are listed: as soon as they are found.
+    Texts listed;
     Texts executables;
 };
 
@@ -94,8 +96,17 @@ Shape unreal_shape() {
             files,
             "Tundra\\Binaries\\Win64",
             {"", "Engine", "Engine\\Binaries", "Engine\\Binaries\\Win64", "Tundra", "Tundra\\Binaries",
-             "Tundra\\Binaries\\Win64"},
+             "Tundra\\Binaries\\Win64", "*"},
             {"tundra.exe", "crashreportclient.exe", "tundra-win64-shipping.exe"}};
+}
+
+// The folders the look lists in `shape` with no anti-cheat in it, in the order listed.
+Texts listed_without_marker(const Shape& shape) {
+    Texts listed;
+    for (const std::string& folder : shape.listed) {
+        if (folder != "*") listed.push_back(under(shape.folder, folder));
+    }
+    return listed;
 }
 
 std::vector<Shape> shapes() {
@@ -108,7 +119,7 @@ std::vector<Shape> shapes() {
           "PebbleDash_Data\\Plugins\\x86_64\\steam_api64.dll", "MonoBleedingEdge\\EmbedRuntime\\mono-2.0-bdwgc.dll",
           "MonoBleedingEdge\\etc\\mono\\config", "PebbleDash.exe", "UnityPlayer.dll", "UnityCrashHandler64.exe"},
          "",
-         {"", "PebbleDash_Data", "MonoBleedingEdge"},
+         {"", "*", "PebbleDash_Data", "MonoBleedingEdge"},
          {"pebbledash.exe", "unitycrashhandler64.exe"}},
         // FromSoftware: everything in Game.
         {"Game folder",
@@ -116,14 +127,14 @@ std::vector<Shape> shapes() {
          {"Game\\sd\\sd.bdt", "Game\\movie\\00000010.bk2", "Game\\eldenring.exe", "Game\\start_protected_game.exe",
           "Game\\regulation.bin"},
          "Game",
-         {"", "Game"},
+         {"", "Game", "*"},
          {"eldenring.exe", "start_protected_game.exe"}},
         {"bin\\x64",
          "C:\\Games\\Quarry Run",
          {"content\\content0\\texture.cache", "bin\\config\\base\\input.ini", "bin\\x64\\QuarryRun.exe",
           "bin\\x64\\steam_api64.dll"},
          "bin\\x64",
-         {"", "content", "bin", "bin\\x64"},
+         {"", "bin", "bin\\x64", "*", "content"},
          {"quarryrun.exe"}},
         // The Xbox source gives the Content folder as the game's folder.
         {"Xbox Content",
@@ -131,7 +142,7 @@ std::vector<Shape> shapes() {
          {"Data\\Maps\\harbor.pak", "HarborLights.exe", "gamelaunchhelper.exe", "MicrosoftGame.config",
           "appxmanifest.xml"},
          "",
-         {"", "Data"},
+         {"", "*", "Data"},
          {"harborlights.exe", "gamelaunchhelper.exe"}},
     };
 }
@@ -141,8 +152,8 @@ std::vector<Shape> shapes() {
 struct Marker {
     std::string_view name;
     Texts files;          // relative to the folder of the game's executable
-    Texts listed;         // the folders among them the look lists
-    Texts listed_in_root; // further folders listed when they sit in the root
+    Texts listed;         // the folders among them the look lists, as soon as it finds them
+    Texts listed_in_root; // further folders listed when they sit in the root, after the root's others
     Texts executables;
 };
 
@@ -186,7 +197,7 @@ TEST(GameFolderLook, EachShapeWithAndWithoutEachMarker) {
             const GameFolderLook look = look_at_game_folder(files, shape.folder, {});
             EXPECT_EQ(look.executables, shape.executables);
             EXPECT_EQ(look.anti_cheats, Names{});
-            EXPECT_EQ(files.listings, all_under(shape.folder, shape.listed));
+            EXPECT_EQ(files.listings, listed_without_marker(shape));
             EXPECT_EQ(files.reads, Texts{});
             EXPECT_EQ(files.kind_checks, Texts{});
         }
@@ -198,8 +209,14 @@ TEST(GameFolderLook, EachShapeWithAndWithoutEachMarker) {
             put(files, shape.folder, shape.files);
             // After the shape's own files, so that what the marker adds comes last.
             put(files, beside, marker.files);
-            Texts listed = all_under(shape.folder, shape.listed);
-            for (const std::string& folder : marker.listed) listed.push_back(under(beside, folder));
+            Texts listed;
+            for (const std::string& folder : shape.listed) {
+                if (folder != "*") {
+                    listed.push_back(under(shape.folder, folder));
+                    continue;
+                }
+                for (const std::string& marker_folder : marker.listed) listed.push_back(under(beside, marker_folder));
+            }
             if (shape.beside_executable.empty()) {
                 for (const std::string& folder : marker.listed_in_root) listed.push_back(under(beside, folder));
             }
@@ -239,7 +256,7 @@ TEST(GameFolderLook, MoreShapes) {
         {"x64 and Win64 elsewhere",
          "C:\\Games\\Kiln",
          {"tools\\x64\\Kiln.exe", "tools\\Win64\\Kiln.exe", "bin\\Win64\\Kiln.exe", "Binaries\\x64\\Kiln.exe"},
-         {"", "tools", "bin", "Binaries"},
+         {"", "bin", "Binaries", "tools"},
          {}},
         {"a game in a drive's root",
          "D:\\",
@@ -253,7 +270,7 @@ TEST(GameFolderLook, MoreShapes) {
          "C:\\Games\\" + E_UPPER + "clat",
          {E_UPPER + "CLAT.EXE", MOON + ".exe", "setup.exe\\", "readme.exe.txt", "ECLAT.exe", KELVIN + "iln.exe",
           "kiln.exe", "Game\\Eclat.EXE"},
-         {"", "setup.exe", "Game"},
+         {"", "Game", "setup.exe"},
          {E_LOWER + "clat.exe", MOON + ".exe", "eclat.exe", "kiln.exe"}},
     };
     for (const Case& c : cases) {
@@ -341,9 +358,17 @@ TEST(GameFolderLook, FoldersOfTheSourceNamedExecutables) {
                         "Tools\\bin\\Bin.exe"};
     const Texts plain_listed = {"", "FortGame", "FortGame\\Binaries", "FortGame\\Binaries\\Win64", "Retail", "Tools"};
     const Texts plain_executables = {"fortlauncher.exe", "tool.exe"};
-    const Texts retail_listed = {"",       "FortGame",     "FortGame\\Binaries", "FortGame\\Binaries\\Win64",
-                                 "Retail", "Retail\\Game", "Retail\\Game\\Bin",  "Tools"};
-    const Texts retail_executables = {"fortlauncher.exe", "editor.exe", "main.exe", "tool.exe"};
+    // The folders of a source-named executable are listed before the shapes and the other
+    // folders of the root.
+    const Texts retail_listed = {"",
+                                 "Retail",
+                                 "Retail\\Game",
+                                 "Retail\\Game\\Bin",
+                                 "FortGame",
+                                 "FortGame\\Binaries",
+                                 "FortGame\\Binaries\\Win64",
+                                 "Tools"};
+    const Texts retail_executables = {"editor.exe", "main.exe", "fortlauncher.exe", "tool.exe"};
     struct Case {
         const char* what;
         Texts sources;
@@ -361,16 +386,19 @@ TEST(GameFolderLook, FoldersOfTheSourceNamedExecutables) {
          {"Retail/Game/Editor.exe", "Retail/Game/Bin/Main.exe"},
          retail_listed,
          retail_executables},
-        {"a folder that is not there", {"Retail/Missing/Main.exe"}, plain_listed, plain_executables},
+        {"a folder that is not there",
+         {"Retail/Missing/Main.exe"},
+         {"", "Retail", "FortGame", "FortGame\\Binaries", "FortGame\\Binaries\\Win64", "Tools"},
+         plain_executables},
         {"a file where a folder is named",
          {"Retail/Game/Editor.exe/Main.exe"},
-         {"", "FortGame", "FortGame\\Binaries", "FortGame\\Binaries\\Win64", "Retail", "Retail\\Game", "Tools"},
-         {"fortlauncher.exe", "editor.exe", "tool.exe"}},
+         {"", "Retail", "Retail\\Game", "FortGame", "FortGame\\Binaries", "FortGame\\Binaries\\Win64", "Tools"},
+         {"editor.exe", "fortlauncher.exe", "tool.exe"}},
         // x64 is a shape of the root's bin only.
         {"a folder bin further down",
          {"Tools/bin/Bin.exe"},
-         {"", "FortGame", "FortGame\\Binaries", "FortGame\\Binaries\\Win64", "Retail", "Tools", "Tools\\bin"},
-         {"fortlauncher.exe", "tool.exe", "bin.exe"}},
+         {"", "Tools", "Tools\\bin", "FortGame", "FortGame\\Binaries", "FortGame\\Binaries\\Win64", "Retail"},
+         {"tool.exe", "bin.exe", "fortlauncher.exe"}},
         // Nothing that could lead out of the folder is gone into.
         {"a '..' component", {"../Fort/Retail/Game/Bin/Main.exe"}, plain_listed, plain_executables},
         {"a '..' inside", {"Retail/../Retail/Game/Bin/Main.exe"}, plain_listed, plain_executables},
@@ -413,12 +441,120 @@ TEST(GameFolderLook, NeverGoesThroughAReparsePoint) {
 
     const Texts sources = {"Launcher/Start.exe"};
     const GameFolderLook look = look_at_game_folder(files, shape.folder, sources);
-    EXPECT_EQ(files.listings, all_under(shape.folder, shape.listed));
+    EXPECT_EQ(files.listings, listed_without_marker(shape));
     EXPECT_EQ(look.executables,
               (Texts{"tundra.exe", "shortcut.exe", "crashreportclient.exe", "tundra-win64-shipping.exe"}));
     EXPECT_EQ(look.anti_cheats, Names{});
     EXPECT_EQ(files.reads, Texts{});
     EXPECT_EQ(files.kind_checks, Texts{});
+}
+
+TEST(GameFolderLook, NeverGoesThroughALinkOnThePath) {
+    // A Steam library moved with a junction, at each level of the path to the game's folder.
+    const std::string folder = "C:\\Library\\steamapps\\common\\Tundra";
+    const Texts above = {"C:\\Library", "C:\\Library\\steamapps", "C:\\Library\\steamapps\\common", folder};
+    struct Case {
+        const char* what;
+        std::string link;     // empty: none
+        std::ptrdiff_t asked; // how many of `above` are asked about, from the top
+    };
+    const Case cases[] = {
+        {"no link", "", 4},
+        {"the drive's first level", "C:\\Library", 1},
+        {"a folder above", "C:\\Library\\steamapps", 2},
+        {"the folder's parent", "C:\\Library\\steamapps\\common", 3},
+        {"the folder itself", folder, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeFiles files;
+        add_fixed_drives(files);
+        put(files, folder, {"Tundra.exe", "EasyAntiCheat\\EasyAntiCheat_x64.dll"});
+        if (!c.link.empty()) files.make_reparse_point(c.link);
+        const GameFolderLook look = look_at_game_folder(files, folder, {});
+        // Each is asked about itself, the highest first, so that no question goes through a link.
+        EXPECT_EQ(files.attribute_checks, Texts(above.begin(), above.begin() + c.asked));
+        if (c.link.empty()) {
+            EXPECT_EQ(files.listings, (Texts{folder, folder + "\\EasyAntiCheat"}));
+            EXPECT_EQ(look.anti_cheats, Names{"Easy Anti-Cheat"});
+            continue;
+        }
+        EXPECT_EQ(files.listings, Texts{});
+        EXPECT_EQ(look.executables, Texts{});
+        EXPECT_EQ(look.anti_cheats, Names{});
+    }
+    // A game in a drive's root has nothing above it to ask about.
+    FakeFiles files;
+    add_fixed_drives(files);
+    put(files, "D:\\", {"Game\\Ember.exe"});
+    EXPECT_EQ(look_at_game_folder(files, "D:\\", {}).executables, Texts{"ember.exe"});
+    EXPECT_EQ(files.attribute_checks, Texts{});
+}
+
+TEST(GameFolderLook, NeverGoesIntoAFolderKeptElsewhere) {
+    // Cloud placeholders, whose listing fetches them: Game and an anti-cheat's folder inside, or
+    // the game's folder itself. A folder marker is seen by its name all the same.
+    const std::string root = "C:\\Users\\Player\\OneDrive\\Games\\Tundra";
+    struct Case {
+        const char* what;
+        Texts kept_elsewhere;
+        Texts listed;
+        Texts executables;
+        Names anti_cheats;
+    };
+    const Case cases[] = {
+        {"none",
+         {},
+         {"", "EasyAntiCheat", "Game", "AntiCheatExpert"},
+         {"tundra.exe", "game.exe"},
+         {"Easy Anti-Cheat", "Anti-Cheat Expert"}},
+        {"Game and EasyAntiCheat",
+         {"Game", "EasyAntiCheat"},
+         {"", "AntiCheatExpert"},
+         {"tundra.exe"},
+         {"Anti-Cheat Expert"}},
+        {"the folder marker",
+         {"AntiCheatExpert"},
+         {"", "EasyAntiCheat", "Game"},
+         {"tundra.exe", "game.exe"},
+         {"Easy Anti-Cheat", "Anti-Cheat Expert"}},
+        {"the game's folder", {""}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeFiles files;
+        add_fixed_drives(files);
+        put(files, root,
+            {"Tundra.exe", "Game\\Game.exe", "EasyAntiCheat\\EasyAntiCheat_x64.dll", "AntiCheatExpert\\ACE-Base.sys"});
+        for (const std::string& folder : c.kept_elsewhere) files.make_recall(under(root, folder));
+        const GameFolderLook look = look_at_game_folder(files, root, {});
+        EXPECT_EQ(files.listings, all_under(root, c.listed));
+        EXPECT_EQ(look.executables, c.executables);
+        EXPECT_EQ(look.anti_cheats, c.anti_cheats);
+        EXPECT_EQ(files.reads, Texts{});
+    }
+}
+
+TEST(GameFolderLook, NoNumberOfOtherFoldersHidesAMarker) {
+    // Seventy DLC folders that sort before the anti-cheat's, the shape Game and a source-named
+    // folder: the listings go first to the anti-cheat's and the source's folders, then to Game,
+    // then to as many DLC folders as are left.
+    const std::string root = "C:\\Games\\Expansive";
+    FakeFiles files;
+    add_fixed_drives(files);
+    Texts listed = {root, root + "\\EasyAntiCheat", root + "\\Launcher", root + "\\Game"};
+    for (int i = 1; i <= 70; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "DLC%03d", i);
+        files.add_file(under(root, std::string(name) + "\\content.pak"), "");
+        if (listed.size() < MAX_FOLDERS_LISTED) listed.push_back(under(root, name));
+    }
+    put(files, root, {"EasyAntiCheat\\EasyAntiCheat_x64.dll", "Game\\Expansive.exe", "Launcher\\Start.exe"});
+    const GameFolderLook look = look_at_game_folder(files, root, Texts{"Launcher\\Start.exe"});
+    EXPECT_EQ(look.anti_cheats, Names{"Easy Anti-Cheat"});
+    EXPECT_EQ(look.executables, (Texts{"start.exe", "expansive.exe"}));
+    ASSERT_EQ(files.listings.size(), MAX_FOLDERS_LISTED);
+    EXPECT_EQ(files.listings, listed);
 }
 
 TEST(GameFolderLook, DepthHasACap) {
@@ -559,7 +695,8 @@ TEST(GameFolderLook, AFolderThatCannotBeListed) {
     const std::string root = "C:\\Games\\Tundra";
     const Case cases[] = {
         {"a file in place of the folder", [&](FakeFiles& files) { files.add_file(root, "MZ"); }, {""}, {}},
-        {"nothing there", [](FakeFiles&) {}, {""}, {}},
+        // Asked for what it is first, nothing there is not listed.
+        {"nothing there", [](FakeFiles&) {}, {}, {}},
         {"an unreadable folder",
          [&](FakeFiles& files) {
              put(files, root, {"Tundra.exe"});
@@ -637,11 +774,17 @@ public:
         kind_checks.push_back(path);
         return inner_.kind(inner_path(path));
     }
+    std::optional<PathAttributes> attributes(const std::string& path) const override {
+        attribute_checks.push_back(path);
+        return inner_.attributes(inner_path(path));
+    }
     std::string fixed_drives() const override { return "C"; }
+    std::string network_drives() const override { return {}; }
 
     mutable Texts listings;
     mutable Texts reads;
     mutable Texts kind_checks;
+    mutable Texts attribute_checks;
 
 private:
     std::string inner_path(const std::string& path) const { return c_drive_ + path.substr(2); }
@@ -707,6 +850,17 @@ TEST(GameFolderOnRealFiles, AFolderLinkIsAReparsePointAndIsNotFollowed) {
     EXPECT_EQ(files.listings, Texts{folder});
     EXPECT_EQ(files.reads, Texts{});
     EXPECT_EQ(files.kind_checks, Texts{});
+
+    // A game's folder that is a link, or lies below one, is not listed at all: what the link
+    // leads to holds an executable and Easy Anti-Cheat's files.
+    for (const std::string& linked : {folder + "\\Game", folder + "\\Game\\EasyAntiCheat"}) {
+        SCOPED_TRACE(linked);
+        files.listings.clear();
+        const GameFolderLook below = look_at_game_folder(files, linked, {});
+        EXPECT_EQ(below.executables, Texts{});
+        EXPECT_EQ(below.anti_cheats, Names{});
+        EXPECT_EQ(files.listings, Texts{});
+    }
 }
 
 } // namespace

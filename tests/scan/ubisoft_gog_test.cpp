@@ -62,7 +62,8 @@ TEST(UbisoftGames, InstallFolderGivesTheNameAndTheFolder) {
          "D:\\Games\\  Spaced Out  "},
         // Found, but at no folder the rule keeps: the game is listed without one.
         {"Some Game", "Some Game", "Some Game", true, std::nullopt},
-        {"\\\\nas\\games\\Some Game\\", "\\\\nas\\games\\Some Game", "Some Game", true, std::nullopt},
+        // On a share: taken as recorded, without a question that could stall.
+        {"\\\\nas\\games\\Some Game\\", nullptr, "Some Game", false, std::nullopt},
         // The folder was deleted but its key remains.
         {"D:\\Games\\Deleted Game\\", "D:\\Games", std::nullopt, true, std::nullopt},
         // Nothing left to name the game by: no existence test at all.
@@ -91,6 +92,44 @@ TEST(UbisoftGames, InstallFolderGivesTheNameAndTheFolder) {
                   c.tests_existence ? std::vector<std::string>{c.install_dir} : std::vector<std::string>{});
         EXPECT_EQ(machine.registry.open_handles(), 0);
     }
+}
+
+TEST(UbisoftGames, AFolderOnAShareIsTakenAsRecordedWithoutTouchingIt) {
+    // N: is a network drive, D: a local disk and E: a card reader; nothing is on N: or on the
+    // shares, and D:\Games\Gone is gone.
+    FakeMachine machine;
+    machine.files.add_drive('D', FakeDrive::Fixed);
+    machine.files.add_drive('E', FakeDrive::Removable);
+    machine.files.add_drive('N', FakeDrive::Network);
+    machine.files.add_folder("D:\\Games\\Here");
+    machine.files.add_folder("E:\\Games\\Card");
+    const std::vector<std::pair<std::string, std::string>> installs = {
+        {"1", "N:\\Games\\Network Drive"},
+        {"2", "n:/Games/Lower Case Letter/"},
+        {"3", "\\\\nas\\games\\Share"},
+        {"4", "//nas/games/Forward Share/"},
+        {"5", "\\\\?\\UNC\\nas\\games\\Long Share"},
+        {"6", "\\\\?\\N:\\Games\\Long Network Drive"},
+        {"7", "D:\\Games\\Here"},
+        {"8", "D:\\Games\\Gone"},
+        {"9", "E:\\Games\\Card"},
+    };
+    for (const auto& [subkey, install_dir] : installs) {
+        machine.registry.set_string(Tree::Machine32, UBISOFT_KEY + "\\" + subkey, "InstallDir", install_dir);
+    }
+    std::vector<InstalledGame> found = scan_ubisoft(machine);
+    EXPECT_EQ(names_of(found), (std::vector<std::string>{"Network Drive", "Lower Case Letter", "Share", "Forward Share",
+                                                         "Long Share", "Long Network Drive", "Here", "Card"}));
+    // Only the folders on the other drives are asked about; no call names a share or N:.
+    EXPECT_EQ(machine.files.kind_checks,
+              (std::vector<std::string>{"D:\\Games\\Here", "D:\\Games\\Gone", "E:\\Games\\Card"}));
+    EXPECT_EQ(machine.files.touched_drives(), "DE");
+    EXPECT_TRUE(machine.files.reads.empty());
+    EXPECT_TRUE(machine.files.listings.empty());
+    EXPECT_TRUE(machine.files.attribute_checks.empty());
+    ASSERT_EQ(found.size(), 8u);
+    EXPECT_EQ(found[0].install_folder, "N:\\Games\\Network Drive");
+    EXPECT_EQ(machine.registry.open_handles(), 0);
 }
 
 TEST(UbisoftGames, SkipsOnlyTheSubkeysThatFail) {

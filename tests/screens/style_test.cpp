@@ -1,10 +1,12 @@
-// Tests of the verdict labels and colours, and of the output without colour.
+// Tests of the verdict labels and colours, and of the outputs without colour or without escapes.
 #include "screens/style.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/escapes.hpp"
 #include "support/fakes.hpp"
@@ -81,6 +83,70 @@ TEST(ColourlessOutput, WritesEachPieceWholeWithoutColour) {
     EXPECT_FALSE(out.write("  " T_YELLOW "Pick" T_RESET "\n"));
     EXPECT_TRUE(out.flush());
     EXPECT_EQ(inner.flushes, std::vector<std::size_t>{inner.text.size()});
+}
+
+// What reached `out`, with "<clear>" where `console` was cleared.
+std::string with_clears(const std::string& text, const std::vector<std::size_t>& clears) {
+    std::string shown;
+    std::size_t at = 0;
+    for (std::size_t clear : clears) {
+        shown += text.substr(at, clear - at) + "<clear>";
+        at = clear;
+    }
+    return shown + text.substr(at);
+}
+
+TEST(EscapelessOutput, DropsEveryControlSequenceAndClearsThroughTheConsole) {
+    struct Case {
+        std::string_view piece;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"  " T_LILAC T_BOLD "\xe2\x98\xbe  DUSKMERE GAME CHECKER" T_RESET "\n",
+         "  \xe2\x98\xbe  DUSKMERE GAME CHECKER\n"},
+        {"   " T_RED "[NO]" T_RESET "  " T_RED "Zoom" T_RESET " On\n", "   [NO]  Zoom On\n"},
+        // Both forms of the loop's clear are one clear of the console.
+        {T_CLEAR "  a", "<clear>  a"},
+        {"\x1b[2J\x1b[H  a", "<clear>  a"},
+        {"before" T_CLEAR "after", "before<clear>after"},
+        // The alternate screen, the cursor, and any other sequence with its parameters.
+        {"\x1b[?1049h\x1b[2J\x1b[H  list\x1b[?1049l", "<clear>  list"},
+        {"\x1b[?25lx\x1b[?25h\x1b[10;20Hy\x1b[2K\x1b[1 q", "xy"},
+        {"\x1b[38;5;1mx\x1b[;m", "x"},
+        // Only a whole sequence goes; what is no sequence stays byte for byte.
+        {"a\x1b", "a\x1b"},
+        {"a\x1b[12", "a\x1b[12"},
+        {"\x1bm", "\x1bm"},
+        {"\x1b\x1b[1m!", "\x1b!"},
+        {"plain text \xe2\x9c\x85\n", "plain text \xe2\x9c\x85\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.piece)));
+        FailingOutput inner;
+        FakeConsole console(inner.text);
+        console.console_kind = ConsoleKind::NoEscapes;
+        EscapelessOutput out(inner, console);
+        EXPECT_TRUE(out.write(c.piece));
+        EXPECT_EQ(with_clears(inner.text, console.clears), c.expected);
+        // What came before a clear was flushed before it.
+        for (std::size_t clear : console.clears) {
+            EXPECT_NE(std::find(inner.flushes.begin(), inner.flushes.end(), clear), inner.flushes.end());
+        }
+    }
+}
+
+TEST(EscapelessOutput, WritesWhatIsLeftOfEachPieceWhole) {
+    FailingOutput inner(3);
+    FakeConsole console(inner.text);
+    EscapelessOutput out(inner, console);
+    EXPECT_TRUE(out.write("  " T_GREY "  1." T_RESET " Alpha\n"));
+    // Nothing but escapes is no write at all.
+    EXPECT_TRUE(out.write(T_BOLD T_RESET "\x1b[?1049l"));
+    EXPECT_TRUE(out.write("  b\n"));
+    EXPECT_EQ(inner.writes, 2U);
+    EXPECT_EQ(inner.text, "    1. Alpha\n  b\n");
+    // The third write fails, and says so.
+    EXPECT_FALSE(out.write("  " T_YELLOW "Pick" T_RESET "\n"));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "support/fake_registry.hpp"
 #include "support/fakes.hpp"
 
-// Starts empty: no files, no registry keys, no variables (unless given), no input. The output
+// Starts empty: no files, no registry keys, no variables (unless given), no input, no console. The output
 // collects everything written and never fails, unless a test puts a `FailingOutput(k)` in its
 // place. It cannot be copied or moved, as `platform` refers to its members.
 struct FakeMachine {
@@ -27,7 +27,8 @@ struct FakeMachine {
     FakeEnvironment environment;
     ScriptInput input;
     FailingOutput output;
-    Platform platform{files, registry, environment, input, output};
+    FakeConsole console{output.text};
+    Platform platform{files, registry, environment, input, output, console};
 };
 
 // The games that one source (such as add_steam_games) adds to an empty list on `machine`.

@@ -56,6 +56,8 @@ void FakeFiles::make_unreadable(const std::string& path) { nodes_[key(path)].unr
 
 void FakeFiles::make_reparse_point(const std::string& path) { nodes_[key(path)].reparse_point = true; }
 
+void FakeFiles::make_recall(const std::string& path) { nodes_[key(path)].recall = true; }
+
 void FakeFiles::add_drive(char letter, FakeDrive kind) { drives_[letter] = kind; }
 
 std::optional<std::vector<FolderEntry>> FakeFiles::list_folder(const std::string& path, std::size_t most) const {
@@ -68,7 +70,8 @@ std::optional<std::vector<FolderEntry>> FakeFiles::list_folder(const std::string
     for (const std::string& child : found->second.children) {
         if (entries.size() == most) break;
         const Node& node = nodes_.at(key(base + child));
-        entries.push_back({child, base + child, node.folder ? PathKind::Folder : PathKind::File, node.reparse_point});
+        entries.push_back(
+            {child, base + child, node.folder ? PathKind::Folder : PathKind::File, node.reparse_point, node.recall});
     }
     return entries;
 }
@@ -90,6 +93,18 @@ PathKind FakeFiles::kind(const std::string& path) const {
     return found->second.folder ? PathKind::Folder : PathKind::File;
 }
 
+std::optional<PathAttributes> FakeFiles::attributes(const std::string& path) const {
+    attribute_checks.push_back(path);
+    const std::string k = key(path);
+    auto found = nodes_.find(k);
+    if (found == nodes_.end()) {
+        if (k.size() == 2 && k[1] == ':') return PathAttributes{PathKind::Folder, false, false};
+        return std::nullopt;
+    }
+    const Node& node = found->second;
+    return PathAttributes{node.folder ? PathKind::Folder : PathKind::File, node.reparse_point, node.recall};
+}
+
 std::string FakeFiles::fixed_drives() const {
     std::string letters;
     for (const auto& [letter, kind] : drives_) {
@@ -98,9 +113,17 @@ std::string FakeFiles::fixed_drives() const {
     return letters;
 }
 
+std::string FakeFiles::network_drives() const {
+    std::string letters;
+    for (const auto& [letter, kind] : drives_) {
+        if (kind == FakeDrive::Network) letters += letter;
+    }
+    return letters;
+}
+
 std::string FakeFiles::touched_drives() const {
     std::string letters;
-    for (const std::vector<std::string>* paths : {&reads, &kind_checks, &listings}) {
+    for (const std::vector<std::string>* paths : {&reads, &kind_checks, &listings, &attribute_checks}) {
         for (const std::string& path : *paths) {
             if (path.size() < 2 || path[1] != ':') continue;
             char letter = path[0] >= 'a' && path[0] <= 'z' ? static_cast<char>(path[0] - 'a' + 'A') : path[0];

@@ -29,6 +29,10 @@ public:
     // Marks `path` (a file or a folder already added) as a reparse point, as a junction or a
     // symbolic link is: its parent's listing says so, and it can still be listed or read.
     void make_reparse_point(const std::string& path);
+    // Marks `path` (a file or a folder already added) as kept elsewhere, as a cloud placeholder
+    // is (recall on data access): its parent's listing and an attribute query say so, and it
+    // can still be listed or read.
+    void make_recall(const std::string& path);
     // Adds drive `letter` (upper case) of `kind`.
     void add_drive(char letter, FakeDrive kind);
 
@@ -36,8 +40,13 @@ public:
                                                         std::size_t most = SIZE_MAX) const override;
     FileContent read_file(const std::string& path, std::size_t limit) const override;
     PathKind kind(const std::string& path) const override;
+    // As Windows answers: a link's own attributes, none for a path where nothing is. A drive
+    // root ("C:\") is a folder whether or not anything was added on it.
+    std::optional<PathAttributes> attributes(const std::string& path) const override;
     // The fixed drives among those added, from A to Z.
     std::string fixed_drives() const override;
+    // The network drives among those added, from A to Z.
+    std::string network_drives() const override;
 
     // The drive letters (upper case, each once, from A to Z) of every path passed to any of
     // the calls above.
@@ -49,12 +58,15 @@ public:
     mutable std::vector<std::string> kind_checks;
     // The paths passed to list_folder, in call order.
     mutable std::vector<std::string> listings;
+    // The paths passed to attributes, in call order.
+    mutable std::vector<std::string> attribute_checks;
 
 private:
     struct Node {
         bool folder = false;
         bool unreadable = false;
         bool reparse_point = false;
+        bool recall = false;
         std::string content;
         std::vector<std::string> children; // display names, in the order added
     };
@@ -125,6 +137,23 @@ public:
 
 private:
     std::size_t fail_at_;
+};
+
+// A console of the kind a test sets: no console unless told. Each clear is recorded as the
+// number of bytes `written` (the output's text) held at that moment.
+class FakeConsole : public Console {
+public:
+    explicit FakeConsole(const std::string& written) : written_(written) {}
+    ConsoleKind kind() const override { return console_kind; }
+    bool clear() override {
+        clears.push_back(written_.size());
+        return true;
+    }
+    ConsoleKind console_kind = ConsoleKind::None;
+    std::vector<std::size_t> clears;
+
+private:
+    const std::string& written_;
 };
 
 // A registry with nothing in it: every open fails.
