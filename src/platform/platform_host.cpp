@@ -99,7 +99,7 @@ public:
     }
 
     std::optional<PathAttributes> attributes(const std::string& path) const override {
-        struct stat info {};
+        struct stat info = {};
         if (lstat(host_path(path).c_str(), &info) != 0) return std::nullopt;
         if (!S_ISLNK(info.st_mode)) return PathAttributes{kind_of_stat(info), false, false};
         // A link is a reparse point on Windows, of the kind of what it leads to.
