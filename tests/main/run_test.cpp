@@ -442,12 +442,14 @@ TEST(RunProgram, ConsoleWithoutEscapesGetsNoEscapeAnywhere) {
         bool no_color;
         const Palette& palette;
         const char* clear;
+        const char* alt_screen_on;
+        const char* alt_screen_off;
     };
     const Case cases[] = {
-        {"no console", ConsoleKind::None, false, COLOURS, T_CLEAR},
-        {"a console with escapes", ConsoleKind::Escapes, false, COLOURS, T_CLEAR},
-        {"a console without escapes", ConsoleKind::NoEscapes, false, NO_COLOURS, "<clear>"},
-        {"a console without escapes and NO_COLOR", ConsoleKind::NoEscapes, true, NO_COLOURS, "<clear>"},
+        {"no console", ConsoleKind::None, false, COLOURS, T_CLEAR, T_ALT_SCREEN_ON, T_ALT_SCREEN_OFF},
+        {"a console with escapes", ConsoleKind::Escapes, false, COLOURS, T_CLEAR, T_ALT_SCREEN_ON, T_ALT_SCREEN_OFF},
+        {"a console without escapes", ConsoleKind::NoEscapes, false, NO_COLOURS, "<clear>", "", ""},
+        {"a console without escapes and NO_COLOR", ConsoleKind::NoEscapes, true, NO_COLOURS, "<clear>", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -458,13 +460,14 @@ TEST(RunProgram, ConsoleWithoutEscapesGetsNoEscapeAnywhere) {
             std::string expected;
         };
         const Mode modes[] = {
-            {{"checker.exe", "--list"}, {}, gamma_list(p)},
+            {{"checker.exe", "--list"}, {}, gamma_list_once(p)},
             {{"checker.exe", "--game", "1"}, {}, gamma_report(p)},
             {{"checker.exe", "--game", "gam"}, {}, gamma_report(p)},
             {{"checker.exe"},
              {"1\n", "\n"},
-             c.clear + gamma_list(p) + PROMPT + c.clear + gamma_report(p) + "\n  " + p.grey +
-                 "Press Enter to go back." + p.reset + c.clear + gamma_list(p) + PROMPT},
+             c.alt_screen_on + (c.clear + gamma_list(p)) + PROMPT + c.clear + gamma_report(p) + "\n  " + p.grey +
+                 "Press Enter for the whole list, or type a number or a name. Q to quit." + p.reset + "\n" + PROMPT +
+                 c.clear + gamma_list(p) + PROMPT + c.alt_screen_off},
         };
         for (const Mode& mode : modes) {
             SCOPED_TRACE(joined(mode.arguments));

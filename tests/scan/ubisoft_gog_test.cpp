@@ -128,7 +128,7 @@ TEST(UbisoftGames, AFolderOnAShareIsTakenAsRecordedWithoutTouchingIt) {
     EXPECT_TRUE(machine.files.listings.empty());
     EXPECT_TRUE(machine.files.attribute_checks.empty());
     ASSERT_EQ(found.size(), 8u);
-    EXPECT_EQ(found[0].install_folder, "N:\\Games\\Network Drive");
+    EXPECT_EQ(recorded_facts(found[0].place).install_folder, "N:\\Games\\Network Drive");
     EXPECT_EQ(machine.registry.open_handles(), 0);
 }
 
