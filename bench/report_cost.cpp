@@ -104,8 +104,8 @@ int wmain(int argc, wchar_t** argv) {
     const int rounds = std::max(1, std::stoi(arguments[0]));
     CountingRegistry registry(real.platform().registry);
     NullOutput nowhere;
-    const Platform machine{real.platform().files, registry, real.platform().environment, real.platform().input,
-                           nowhere};
+    const Platform machine{real.platform().files, registry, real.platform().environment,
+                           real.platform().input, nowhere,  real.platform().console};
 
     const std::optional<CompanionSettings> settings = load_companion_settings(machine);
     const std::vector<GameEntry> entries = build_game_list(find_installed_games(machine), settings);
