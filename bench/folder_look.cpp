@@ -20,6 +20,7 @@
 #include "platform/real_platform.hpp"
 #include "scan/game_folder.hpp"
 #include "text/utf.hpp"
+#include "timing_program.hpp"
 
 namespace {
 
@@ -46,10 +47,6 @@ private:
     const Files& inner_;
 };
 
-double milliseconds_of(std::chrono::steady_clock::duration elapsed) {
-    return std::chrono::duration<double, std::milli>(elapsed).count();
-}
-
 // How long one look at `folder` takes, in milliseconds; the result in `look`.
 double time_look(const Files& files, const std::string& folder, const std::vector<std::string>& sources,
                  GameFolderLook& look) {
@@ -58,20 +55,10 @@ double time_look(const Files& files, const std::string& folder, const std::vecto
     return milliseconds_of(std::chrono::steady_clock::now() - start);
 }
 
-std::string figure(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    return text;
-}
-
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.push_back(utf16_to_utf8_lossy(std::u16string_view(reinterpret_cast<const char16_t*>(argv[i]),
-                                                                    std::char_traits<wchar_t>::length(argv[i]))));
-    }
+    const std::vector<std::string> arguments = arguments_of(argc, argv);
     RealPlatform machine;
     Output& out = machine.platform().output;
     if (arguments.empty()) {
@@ -95,10 +82,9 @@ int wmain(int argc, wchar_t** argv) {
     GameFolderLook nothing;
     std::vector<double> missing_times;
     for (int i = 0; i < looks; ++i) missing_times.push_back(time_look(files, folder + "\\not there", sources, nothing));
-    std::sort(missing_times.begin(), missing_times.end());
-    const double missing = missing_times[missing_times.size() / 2];
+    const double missing = median(missing_times);
 
-    std::string text = "first_ms " + figure(first) + "\nmedian_ms " + figure(times[times.size() / 2]) + "\nmin_ms " +
+    std::string text = "first_ms " + figure(first) + "\nmedian_ms " + figure(median(times)) + "\nmin_ms " +
                        figure(times.front()) + "\nmax_ms " + figure(times.back()) + "\nmissing_ms " + figure(missing) +
                        "\nlistings " + std::to_string(listings) + "\n";
     for (const std::string& name : look.executables) text += "executable " + name + "\n";

@@ -28,6 +28,7 @@
 #include "screens/game_list.hpp"
 #include "settings/companion_settings.hpp"
 #include "text/utf.hpp"
+#include "timing_program.hpp"
 
 namespace {
 
@@ -61,10 +62,6 @@ public:
     bool flush() override { return true; }
 };
 
-double milliseconds_of(std::chrono::steady_clock::duration elapsed) {
-    return std::chrono::duration<double, std::milli>(elapsed).count();
-}
-
 // How long the report of a copy of `entry` takes, looked at (`fresh`) or not.
 double time_report(const Platform& machine, const GameEntry& entry, const std::optional<CompanionSettings>& settings,
                    bool fresh) {
@@ -75,25 +72,10 @@ double time_report(const Platform& machine, const GameEntry& entry, const std::o
     return milliseconds_of(std::chrono::steady_clock::now() - start);
 }
 
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-std::string figure(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    return text;
-}
-
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.push_back(utf16_to_utf8_lossy(std::u16string_view(reinterpret_cast<const char16_t*>(argv[i]),
-                                                                    std::char_traits<wchar_t>::length(argv[i]))));
-    }
+    const std::vector<std::string> arguments = arguments_of(argc, argv);
     RealPlatform real;
     Output& out = real.platform().output;
     if (arguments.size() < 2) {
