@@ -13,15 +13,67 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// UTF-16 code units read from `bytes` (an even number of them), in the given byte order.
-std::u16string utf16_units(std::string_view bytes, bool little_endian) {
-    std::u16string units(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const auto first = static_cast<unsigned char>(bytes[2 * i]);
-        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
-        units[i] = static_cast<char16_t>(little_endian ? first | second << 8 : first << 8 | second);
+// The UTF-16 code unit at `index` of `bytes`, in the given byte order.
+char16_t utf16_unit(std::string_view bytes, std::size_t index, bool little_endian) {
+    const auto first = static_cast<unsigned char>(bytes[2 * index]);
+    const auto second = static_cast<unsigned char>(bytes[2 * index + 1]);
+    return static_cast<char16_t>(little_endian ? first | second << 8 : first << 8 | second);
+}
+
+bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Writes `c` (at most U+10FFFF, no surrogate) at `out` as UTF-8; the position after it.
+char* put_utf8(char* out, char32_t c) {
+    if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
-    return units;
+    return out;
+}
+
+// The UTF-16 `bytes` (an even number of them) as UTF-8, in one block of exactly its size:
+// a first pass checks the surrogates and counts the bytes, the second writes them. None at an
+// unpaired surrogate. A unit gives at most three bytes, so the text is at most one and a half
+// times the size of its input.
+std::optional<std::string> utf16_as_utf8(std::string_view bytes, bool little_endian) {
+    const std::size_t units = bytes.size() / 2;
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        const char16_t unit = utf16_unit(bytes, i, little_endian);
+        if (is_high_surrogate(unit)) {
+            if (i + 1 == units || !is_low_surrogate(utf16_unit(bytes, i + 1, little_endian))) return std::nullopt;
+            size += 4;
+            ++i;
+        } else if (is_low_surrogate(unit)) {
+            return std::nullopt;
+        } else {
+            size += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        }
+    }
+    std::string text(size, '\0');
+    char* out = text.data();
+    for (std::size_t i = 0; i < units; ++i) {
+        const char16_t unit = utf16_unit(bytes, i, little_endian);
+        if (is_high_surrogate(unit)) {
+            const char16_t low = utf16_unit(bytes, ++i, little_endian);
+            out = put_utf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{low} - 0xDC00));
+        } else {
+            out = put_utf8(out, unit);
+        }
+    }
+    return text;
 }
 
 // The document as UTF-8 without its byte-order mark; none when its bytes are not well-formed
@@ -44,7 +96,7 @@ std::optional<std::string> decode_document(std::string_view bytes) {
         return std::string(bytes);
     }
     if (bytes.size() % 2 != 0) return std::nullopt;
-    return utf16_to_utf8_strict(utf16_units(bytes, little_endian));
+    return utf16_as_utf8(bytes, little_endian);
 }
 
 // Turns CR LF and every other CR of the valid UTF-8 `text` into LF, in place, as XML does
@@ -122,13 +174,52 @@ bool has_repeated_name(const std::vector<XmlAttribute>& attributes) {
     return std::adjacent_find(names.begin(), names.end()) != names.end();
 }
 
-// The start tags of `text` outside comments, CDATA sections and instructions: the number of
-// elements of a well-formed document, exactly, since no other '<' stands in one (a value or
-// a text holds none). Room for that many is set aside once, and a text that would make more is
-// no well-formed document; never more than one per four bytes, the least an element takes
-// ("<a/>").
-std::size_t count_start_tags(std::string_view text) {
+// The attributes of the start tag whose name begins at or before `from` in `text`: its '='
+// outside quotes up to the first '>' or '<' outside quotes, where it stops, which is exactly
+// their number in a well-formed tag. Never more than one per five bytes of the tag, the least
+// an attribute takes (" a=''").
+struct TagAttributes {
+    std::size_t count;
+    std::size_t end; // where the tag ends: its '>', a '<', or the text's end
+};
+
+TagAttributes count_tag_attributes(std::string_view text, std::size_t from) {
     std::size_t count = 0;
+    std::size_t at = from;
+    while (true) {
+        at = text.find_first_of("\"'=<>", at);
+        if (at == std::string_view::npos) {
+            at = text.size();
+            break;
+        }
+        const char c = text[at];
+        if (c == '<' || c == '>') break;
+        if (c == '=') {
+            ++count;
+            ++at;
+            continue;
+        }
+        const std::size_t close = text.find(c, at + 1);
+        if (close == std::string_view::npos) {
+            at = text.size();
+            break;
+        }
+        at = close + 1;
+    }
+    return {std::min(count, (at - from) / 5), at};
+}
+
+// The elements and attributes of a well-formed document, counted before it is read so that
+// room for them is set aside once: its start tags outside comments, CDATA sections and
+// instructions, and their attributes; exactly, since no other '<' stands in a document (a value
+// or a text holds none). A text that would make more is no well-formed document.
+struct MarkupCount {
+    std::size_t elements = 0;
+    std::size_t attributes = 0;
+};
+
+MarkupCount count_markup(std::string_view text) {
+    MarkupCount counted;
     std::size_t at = text.find('<');
     while (at != std::string_view::npos) {
         const std::string_view rest = text.substr(at);
@@ -140,17 +231,27 @@ std::size_t count_start_tags(std::string_view text) {
             next = end == std::string_view::npos ? text.size() : end + closing.size();
             break;
         }
-        if (next == at + 1 && rest.size() > 1 && rest[1] != '/' && rest[1] != '!') ++count;
+        if (next == at + 1 && rest.size() > 1 && rest[1] != '/' && rest[1] != '!') {
+            ++counted.elements;
+            const TagAttributes tag = count_tag_attributes(text, at + 1);
+            counted.attributes += tag.count;
+            next = tag.end;
+        }
         at = text.find('<', next);
     }
-    return std::min(count, text.size() / 4);
+    return counted;
 }
 
-// Reads the normalised text of a document. Every step is a loop over the text; an open
-// element is found again through its parent index, so nesting costs no stack.
+// Reads the normalised text of a document, which it owns and writes over as it goes: what
+// the document holds (values and texts) is never longer than what it was written with, so it
+// is gathered in place behind the reading position, at `write_`, and each value and text is
+// then copied once, at its size, into the tree. The texts of the open elements lie one after
+// another there, the innermost last, so an element's text stays in one piece however many
+// children come between its parts. Every step is a loop over the text; an open element is
+// found again through its parent index, so nesting costs no call stack.
 class Parser {
 public:
-    explicit Parser(std::string_view text) : text_(text) {}
+    explicit Parser(std::string& text) : text_(text), buffer_(text.data()) {}
 
     std::optional<XmlDocument> read() {
         if (starts_with_declaration() && !xml_declaration()) return std::nullopt;
@@ -158,8 +259,13 @@ public:
         // A document type declaration is refused here, and so is every other markup that
         // cannot begin the root element.
         if (!looking_at("<") || looking_at("</") || looking_at("<!")) return std::nullopt;
-        most_elements_ = count_start_tags(text_);
+        // An element takes four characters at least ("<a/>"), an attribute five (" a=''"): a
+        // text with fewer than its markup needs is no document, and nothing is set aside for it.
+        const MarkupCount counted = count_markup(text_);
+        if (4 * counted.elements + 5 * counted.attributes > count_scalars(text_)) return std::nullopt;
+        most_elements_ = counted.elements;
         document_.elements.reserve(most_elements_);
+        text_starts_.reserve(most_elements_);
         if (!root_element() || !misc() || pos_ != text_.size()) return std::nullopt;
         return std::move(document_);
     }
@@ -290,9 +396,16 @@ private:
         }
     }
 
-    // Reference, at '&': appends the character it stands for to `out`. Only the predefined
-    // entities exist, as no DTD is read.
-    bool reference(std::string& out) {
+    // Appends the `size` bytes at the reading position to what is gathered, and moves past them.
+    void gather(std::size_t size) {
+        std::memmove(buffer_ + write_, buffer_ + pos_, size);
+        write_ += size;
+        pos_ += size;
+    }
+
+    // Reference, at '&': gathers the character it stands for, which is never longer than the
+    // reference. Only the predefined entities exist, as no DTD is read.
+    bool reference() {
         ++pos_;
         if (skip("#")) {
             const bool hex = skip("x");
@@ -315,48 +428,53 @@ private:
                 value = std::min<char32_t>(value * base + digit, 0x110000);
             }
             if (digits == 0 || !skip(";") || !is_xml_char(value)) return false;
-            append_utf8(out, value);
+            write_ = static_cast<std::size_t>(put_utf8(buffer_ + write_, value) - buffer_);
             return true;
         }
         const std::string_view entity = name();
         if (!skip(";")) return false;
+        char c;
         if (entity == "lt") {
-            out.push_back('<');
+            c = '<';
         } else if (entity == "gt") {
-            out.push_back('>');
+            c = '>';
         } else if (entity == "amp") {
-            out.push_back('&');
+            c = '&';
         } else if (entity == "apos") {
-            out.push_back('\'');
+            c = '\'';
         } else if (entity == "quot") {
-            out.push_back('"');
+            c = '"';
         } else {
             return false;
         }
+        buffer_[write_++] = c;
         return true;
     }
 
     // AttValue into `out`: no '<', references expanded, a literal tab or line feed (line ends
-    // are line feeds by now) read as a space; a character written as a reference stays.
+    // are line feeds by now) read as a space; a character written as a reference stays. It is
+    // gathered above the open elements' texts, then copied out.
     bool attribute_value(std::string& out) {
         if (pos_ == text_.size() || (text_[pos_] != '"' && text_[pos_] != '\'')) return false;
         const std::string_view stops = text_[pos_] == '"' ? "\"<&\t\n\r"sv : "'<&\t\n\r"sv;
         ++pos_;
+        const std::size_t start = write_;
         while (true) {
             const std::size_t stop = text_.find_first_of(stops, pos_);
             if (stop == std::string_view::npos) return false;
-            out.append(text_.substr(pos_, stop - pos_));
-            pos_ = stop;
+            gather(stop - pos_);
             const char c = text_[pos_];
             if (c == stops[0]) {
                 ++pos_;
+                out.assign(buffer_ + start, write_ - start);
+                write_ = start;
                 return true;
             }
             if (c == '<') return false;
             if (c == '&') {
-                if (!reference(out)) return false;
+                if (!reference()) return false;
             } else {
-                out.push_back(' ');
+                buffer_[write_++] = ' ';
                 ++pos_;
             }
         }
@@ -376,6 +494,7 @@ private:
         element.name = tag;
         element.parent = parent;
         element.depth = depth;
+        element.attributes.reserve(count_tag_attributes(text_, pos_).count);
         while (true) {
             const bool space = skip_space();
             if (skip(">")) {
@@ -389,6 +508,8 @@ private:
             if (!space) return false;
             const std::string_view attribute_name = name();
             if (attribute_name.empty() || !eq()) return false;
+            // More attributes than counted: the tag is no well-formed one.
+            if (element.attributes.size() == element.attributes.capacity()) return false;
             XmlAttribute& attribute = element.attributes.emplace_back();
             attribute.name = attribute_name;
             if (!attribute_value(attribute.value)) return false;
@@ -410,23 +531,27 @@ private:
         if (!start_tag(XML_NO_PARENT, empty)) return false;
         if (empty) return true;
         std::size_t open = 0;
+        text_starts_.push_back(static_cast<std::uint32_t>(write_));
         while (true) {
             const std::size_t markup = text_.find_first_of("<&", pos_);
             if (markup == std::string_view::npos) return false;
             if (markup > pos_) {
-                const std::string_view data = text_.substr(pos_, markup - pos_);
-                if (data.find("]]>") != std::string_view::npos) return false;
-                document_.elements[open].text.append(data);
-                pos_ = markup;
+                if (text_.substr(pos_, markup - pos_).find("]]>") != std::string_view::npos) return false;
+                gather(markup - pos_);
             }
             if (text_[pos_] == '&') {
-                if (!reference(document_.elements[open].text)) return false;
+                if (!reference()) return false;
                 continue;
             }
             const char next = peek(1);
             if (next == '/') {
-                if (!end_tag(document_.elements[open].name)) return false;
-                open = document_.elements[open].parent;
+                XmlElement& element = document_.elements[open];
+                if (!end_tag(element.name)) return false;
+                const std::size_t start = text_starts_.back();
+                text_starts_.pop_back();
+                element.text.assign(buffer_ + start, write_ - start);
+                write_ = start;
+                open = element.parent;
                 if (open == XML_NO_PARENT) return true;
             } else if (next == '?') {
                 if (!processing_instruction()) return false;
@@ -436,21 +561,30 @@ private:
                 } else if (skip("<![CDATA[")) {
                     const std::size_t end = text_.find("]]>", pos_);
                     if (end == std::string_view::npos) return false;
-                    document_.elements[open].text.append(text_.substr(pos_, end - pos_));
+                    gather(end - pos_);
                     pos_ = end + 3;
                 } else {
                     return false;
                 }
             } else {
                 if (!start_tag(open, empty)) return false;
-                if (!empty) open = document_.elements.size() - 1;
+                if (!empty) {
+                    open = document_.elements.size() - 1;
+                    text_starts_.push_back(static_cast<std::uint32_t>(write_));
+                }
             }
         }
     }
 
     std::string_view text_;
+    char* buffer_; // the text's own bytes, written over behind `pos_`
     std::size_t pos_ = 0;
+    std::size_t write_ = 0; // the end of what is gathered, never past `pos_`
     std::size_t most_elements_ = 0;
+    // Where each open element's text begins in what is gathered, the innermost last; as
+    // offsets of 32 bits, so that they take no more room than the input's bytes (a start tag
+    // is at least four).
+    std::vector<std::uint32_t> text_starts_;
     XmlDocument document_;
 };
 
@@ -458,7 +592,8 @@ private:
 
 std::optional<XmlDocument> parse_xml_document(std::string_view bytes) {
     std::optional<std::string> text = decode_document(bytes);
-    if (!text || !normalise_line_ends(*text)) return std::nullopt;
+    // Positions in the text are kept in 32 bits.
+    if (!text || text->size() > UINT32_MAX || !normalise_line_ends(*text)) return std::nullopt;
     return Parser(*text).read();
 }
 

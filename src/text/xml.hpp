@@ -10,13 +10,22 @@
 
 // The most memory `parse_xml_document` sets aside, while it reads and in the tree it gives, is
 // `XML_ROOM_PER_BYTE` bytes per byte of its input and `XML_ROOM_BASE` bytes besides, whatever
-// the input holds. Room is set aside for what the document holds: its elements, counted before
-// they are read, and its names, values and texts as they are read. A document of one element
-// takes about twice its size (its text read, then the element's); the most per byte is that of
-// a document of nothing but the smallest elements ("<a/>", four bytes for an element of 104),
-// some 27 times its size.
+// the input holds; for a document, it is also at most `XML_DOCUMENT_ROOM_PER_BYTE` bytes per
+// byte of its input, `XML_DOCUMENT_ROOM_PER_HELD_BYTE` times what its elements and attributes
+// take (`sizeof(XmlElement)` and `sizeof(XmlAttribute)` each) and `XML_ROOM_BASE` besides.
+//
+// Room is set aside once for what the document holds: its text turned into UTF-8, once, at its
+// size (the input's size for UTF-8; at most one and a half times it for UTF-16, whose CJK text
+// takes three bytes in UTF-8 for two); its elements and each element's attributes, counted
+// before they are read; its names, values and texts, each copied once at its size, as values and
+// texts are gathered in the text already read. So a document of one element takes about twice
+// its text in UTF-8 (three times the size of a UTF-16 input of CJK text); the most per byte is
+// that of a document of nothing but the smallest elements ("<a/>", four bytes for an element of
+// 104 and four more to find its text again), 27 bytes and its own byte.
 inline constexpr std::size_t XML_ROOM_PER_BYTE = 28;
 inline constexpr std::size_t XML_ROOM_BASE = 512;
+inline constexpr std::size_t XML_DOCUMENT_ROOM_PER_BYTE = 4;
+inline constexpr std::size_t XML_DOCUMENT_ROOM_PER_HELD_BYTE = 3;
 
 // The parent of the root element.
 inline constexpr std::size_t XML_NO_PARENT = static_cast<std::size_t>(-1);
@@ -43,8 +52,8 @@ struct XmlDocument {
 // `bytes` read as one well-formed XML 1.0 document without document type declaration, in
 // UTF-8 or UTF-16 (told by the byte-order mark or the first bytes, not by the declaration),
 // line ends read as line feeds; none when it is not such a document, the declaration names
-// another encoding or version, or it uses an entity other than the five predefined ones.
-// The room it sets aside is bounded as `XML_ROOM_PER_BYTE` says.
+// another encoding or version, it uses an entity other than the five predefined ones, or its
+// text is 4 GiB or more. The room it sets aside is bounded as `XML_ROOM_PER_BYTE` says.
 std::optional<XmlDocument> parse_xml_document(std::string_view bytes);
 
 // The part of the `qualified` name after its last colon; the whole name when it has none.

@@ -227,12 +227,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(room <= XML_ROOM_PER_BYTE * size + XML_ROOM_BASE, "the room set aside is bounded by the input's size");
     const std::optional<XmlDocument> document = std::move(read);
     if (document) {
-        // And by what the document holds: its elements and attributes, then texts of at most
-        // its size, grown by doubling, beside the text read.
+        // And by what the document holds: its elements and attributes, beside its text read
+        // and the names, values and texts copied out of it.
         std::size_t attributes = 0;
         for (const XmlElement& element : document->elements) attributes += element.attributes.size();
         const std::size_t held = document->elements.size() * sizeof(XmlElement) + attributes * sizeof(XmlAttribute);
-        FUZZ_CHECK(room <= 4 * size + 3 * held + XML_ROOM_BASE, "the room set aside follows what the document holds");
+        FUZZ_CHECK(room <= XML_DOCUMENT_ROOM_PER_BYTE * size + XML_DOCUMENT_ROOM_PER_HELD_BYTE * held + XML_ROOM_BASE,
+                   "the room set aside follows what the document holds");
     }
 
     // Other encodings of the same characters, when the input is UTF-8 that shows no mark and

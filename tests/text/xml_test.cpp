@@ -579,60 +579,184 @@ TEST(XmlLookup, MatchesThePathFromTheRootOnly) {
     EXPECT_EQ(find_xml_element(*other_root, SHELL_VISUALS), nullptr);
 }
 
+// `piece` repeated for as long as the text stays within `units` code units.
+std::u16string repeated(std::u16string_view piece, std::size_t units) {
+    std::u16string text;
+    while (text.size() + piece.size() <= units) text += piece;
+    return text;
+}
+
+// What reading `bytes` set aside at its peak, and what it gave.
+struct WatchedRead {
+    std::size_t room;
+    std::optional<XmlDocument> document;
+};
+
+WatchedRead watched_read(std::string_view bytes) {
+    WatchedRead read{0, std::nullopt};
+    const RoomWatch watch;
+    read.document = parse_xml_document(bytes);
+    read.room = watch.peak();
+    return read;
+}
+
+// The room the reader states for `bytes`: by the input's size whatever it holds, and, for a
+// document, by the input's size and what its elements and attributes take.
+void expect_stated_room(std::string_view bytes, const WatchedRead& read) {
+    EXPECT_LE(read.room, XML_ROOM_PER_BYTE * bytes.size() + XML_ROOM_BASE);
+    if (!read.document) return;
+    std::size_t attributes = 0;
+    for (const XmlElement& element : read.document->elements) attributes += element.attributes.size();
+    const std::size_t held = read.document->elements.size() * sizeof(XmlElement) + attributes * sizeof(XmlAttribute);
+    EXPECT_LE(read.room,
+              XML_DOCUMENT_ROOM_PER_BYTE * bytes.size() + XML_DOCUMENT_ROOM_PER_HELD_BYTE * held + XML_ROOM_BASE);
+}
+
+// `hex` read as bytes, two digits each.
+std::string from_hex(std::string_view hex) {
+    std::string bytes;
+    const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes += static_cast<char>(digit(hex[i]) << 4 | digit(hex[i + 1]));
+    }
+    return bytes;
+}
+
 // The room the reader sets aside follows what the document holds, not its size: a document of
 // one element and a megabyte of text, comment, CDATA, instruction or attribute value costs at
-// most its own size twice (the text read and the element's text), well under 4 MiB, and one
-// of nothing but the smallest elements or attributes, or elements never closed, stays within
-// the bound the reader states.
+// most its text twice (the text read and the element's text), under 4 MiB in UTF-8 and in
+// UTF-16 of either order, also when its text is CJK, which takes half as many bytes again in
+// UTF-8 as in UTF-16; one of nothing but the smallest elements or attributes, or elements
+// never closed, stays within the bound the reader states.
 TEST(XmlRoom, BoundedByWhatTheDocumentHolds) {
     constexpr std::size_t MEGABYTE = std::size_t{1} << 20;
-    struct Case {
-        const char* what;
-        std::string document;
-        std::size_t elements;
-        std::size_t most; // bytes set aside at most
+    // The same characters in UTF-8 and in UTF-16 of either order, with its mark.
+    const auto encodings = [](std::u16string_view document) {
+        std::string utf8;
+        for (const char16_t unit : document) {
+            if (unit < 0x80) {
+                utf8 += static_cast<char>(unit);
+            } else {
+                utf8 += {static_cast<char>(0xE0 | unit >> 12), static_cast<char>(0x80 | (unit >> 6 & 0x3F)),
+                         static_cast<char>(0x80 | (unit & 0x3F))};
+            }
+        }
+        return std::vector<std::pair<std::string, std::string>>{
+            {"UTF-8", utf8}, {"UTF-16LE", LE_BOM + le(document)}, {"UTF-16BE", BE_BOM + be(document)}};
     };
+    // Each document of about a megabyte in each encoding: its content is `units` code units,
+    // which take `utf8_bytes` bytes each in UTF-8 and two in UTF-16.
+    struct OneElement {
+        const char* what;
+        std::u16string (*document)(std::size_t units);
+        std::size_t utf8_bytes;
+    };
+    const OneElement one_element[] = {
+        {"a megabyte of text", [](std::size_t n) { return u"<a>" + std::u16string(n, u'x') + u"</a>"; }, 1},
+        // CJK text in pieces of 1,000 characters between comments.
+        {"CJK text between comments",
+         [](std::size_t n) { return u"<a>" + repeated(std::u16string(1000, u'\u6F22') + u"<!---->", n) + u"</a>"; }, 3},
+        {"a comment full of '<'", [](std::size_t n) { return u"<a><!--" + std::u16string(n, u'<') + u"--></a>"; }, 1},
+        {"CDATA full of '<'", [](std::size_t n) { return u"<a><![CDATA[" + std::u16string(n, u'<') + u"]]></a>"; }, 1},
+        {"an instruction full of '<'", [](std::size_t n) { return u"<a><?p " + std::u16string(n, u'<') + u"?></a>"; },
+         1},
+        {"a megabyte of value", [](std::size_t n) { return u"<a v='" + std::u16string(n, u'v') + u"'/>"; }, 1},
+        {"a value of CJK and tabs", [](std::size_t n) { return u"<a v='" + repeated(u"\u6F22\t", n) + u"'/>"; }, 2},
+    };
+    for (const OneElement& c : one_element) {
+        const auto utf8 = encodings(c.document(MEGABYTE / c.utf8_bytes - 16))[0];
+        const auto utf16 = encodings(c.document(MEGABYTE / 2 - 16));
+        for (const auto& [encoding, bytes] : {utf8, utf16[1], utf16[2]}) {
+            SCOPED_TRACE(std::string(c.what) + " in " + encoding);
+            const WatchedRead read = watched_read(bytes);
+            ASSERT_TRUE(read.document.has_value());
+            EXPECT_EQ(read.document->elements.size(), 1u);
+            EXPECT_GT(bytes.size(), MEGABYTE / 100 * 99);
+            EXPECT_LT(read.room, 4 * MEGABYTE) << read.room / 1024 << " KiB for " << bytes.size() / 1024 << " KiB";
+            expect_stated_room(bytes, read);
+        }
+    }
+    // Text in many pieces between children stays in one piece, copied out once.
+    for (const auto& [encoding, bytes] :
+         encodings(u"<a>" + repeated(u"\u6F22\u6F22\u6F22<b/>", MEGABYTE / 2 - 16) + u"</a>")) {
+        SCOPED_TRACE(std::string("CJK text between children in ") + encoding);
+        const WatchedRead read = watched_read(bytes);
+        ASSERT_TRUE(read.document.has_value());
+        EXPECT_EQ(read.document->elements[0].text.size(), (read.document->elements.size() - 1) * 9);
+        expect_stated_room(bytes, read);
+    }
+
     std::string tiny_attributes = "<r>";
     while (tiny_attributes.size() < MEGABYTE) tiny_attributes += "<e a='' b='' c='' d=''/>";
     tiny_attributes += "</r>";
     std::string tiny_elements = "<r>";
     while (tiny_elements.size() < MEGABYTE) tiny_elements += "<e/>";
     tiny_elements += "</r>";
-    const std::size_t four_megabytes = 4 * MEGABYTE;
-    const Case cases[] = {
-        {"one element, a megabyte of text", "<a>" + std::string(MEGABYTE, 'x') + "</a>", 1, four_megabytes},
-        {"one element, a comment full of '<'", "<a><!--" + std::string(MEGABYTE, '<') + "--></a>", 1, four_megabytes},
-        {"one element, CDATA full of '<'", "<a><![CDATA[" + std::string(MEGABYTE, '<') + "]]></a>", 1, four_megabytes},
-        {"one element, an instruction full of '<'", "<a><?p " + std::string(MEGABYTE, '<') + "?></a>", 1,
-         four_megabytes},
-        {"one element, a megabyte of value", "<a v='" + std::string(MEGABYTE, 'v') + "'/>", 1, four_megabytes},
-        {"one element in UTF-16", "\xFF\xFE" + le(u"<a>") + le(std::u16string(MEGABYTE / 2, u'x')) + le(u"</a>"), 1,
-         four_megabytes},
-        {"the smallest elements", tiny_elements, (tiny_elements.size() - 7) / 4 + 1,
-         XML_ROOM_PER_BYTE * tiny_elements.size() + XML_ROOM_BASE},
-        {"the smallest attributes", tiny_attributes, (tiny_attributes.size() - 7) / 24 + 1,
-         XML_ROOM_PER_BYTE * tiny_attributes.size() + XML_ROOM_BASE},
+    // Many attributes on one element, each with a name of its own.
+    std::string many_attributes = "<e";
+    for (char first = 'a'; first <= 'z'; ++first) {
+        for (char second = 'a'; second <= 'z'; ++second) many_attributes += std::string(" ") + first + second + "=''";
+    }
+    many_attributes += "/>";
+    const std::pair<const char*, std::string> documents[] = {
+        {"the smallest elements", tiny_elements},
+        {"the smallest attributes", tiny_attributes},
+        {"many attributes on one element", many_attributes},
     };
-    // Nor what is no document: elements never closed, three bytes each.
+    for (const auto& [what, bytes] : documents) {
+        SCOPED_TRACE(what);
+        const WatchedRead read = watched_read(bytes);
+        ASSERT_TRUE(read.document.has_value());
+        expect_stated_room(bytes, read);
+    }
+
+    // Nor what is no document: elements never closed, three bytes each; a tag whose attributes
+    // run into '<'; and the inputs the fuzz target found that once set aside more than stated:
+    // three of many attributes, one with a value full of '<', and three of UTF-16 with
+    // characters outside ASCII in values and texts.
     std::string unclosed;
     while (unclosed.size() < MEGABYTE) unclosed += "<a>";
-    {
-        const RoomWatch watch;
-        EXPECT_FALSE(parse_xml_document(unclosed).has_value());
-        EXPECT_LE(watch.peak(), XML_ROOM_PER_BYTE * unclosed.size() + XML_ROOM_BASE);
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::optional<XmlDocument> document;
-        std::size_t room = 0;
-        {
-            const RoomWatch watch;
-            document = parse_xml_document(c.document);
-            room = watch.peak();
-        }
-        ASSERT_TRUE(document.has_value());
-        EXPECT_EQ(document->elements.size(), c.elements);
-        EXPECT_LE(room, c.most) << room / 1024 << " KiB for " << c.document.size() / 1024 << " KiB";
+    const std::string found[] = {
+        unclosed,
+        "<x p=\"\" s=\"\" s=\"\" p=\"\" s=<<<<<<",
+        "<x p=\"\" s=\"\" p=\"\" s=\"\" s=<<<<<4",
+        "<xml.mA.r:x p:bp:a=\"1\" psssssss=\"1\" psssssssss1ssssss=\"1\" pssssssa=\"0\" pssssqss=\"1\" "
+        "pssp:a=\"1\" pssssssb='2' asssa=\"1\" "
+        "p::bp:sss2ss=\"<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<1\" p::bps=\"1\" "
+        "p:b='2' _sssa=<?xml444444444",
+        from_hex(
+            "fffe3c005000610063006b006100670065002000736c3d00220068ffb03232323232323232323232323232323232323232323232"
+            "32323232323232eaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaea"
+            "eaeaeaeaeaeaeaeaeaeaeaeaeaeaeaea6ee6eaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaea32323232323232323b"
+            "323232323232323232325e3232323232322e2e2e2e2e2e2e2e2e006d00eaeaeaeaeaeaeaeaeaea32323232323232323232323232"
+            "3232323232323232323232323232323232323232eaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaea"
+            "eaeaeaeaea566973eaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaeaea0078006d006c006e002f00500061003e000d000a00eaeaeaeaea"
+            "ea323c3232323f32323b32323232323232323232323232323232323232323232002e2e2e2e2e2e2e2e2e2e2e00610063006b0061"
+            "00670065003e000d000a006d6c6e0078002f006d006e0069006600650074002f00666f74002f0075006100a40d0022003e003c00"
+            "2f005000610063006b006100670065003e00"),
+        from_hex(
+            "fffe3c005000610063006b00610067006500200073003d0022007056656e0a3e3e0d0a4c696e657322202f3e0d0a2020653d3e3e"
+            "3e3e5d3e0d0a3c2f472c3e3e3e3e3e3e3e3e65796573273f637f6e66696756653d226e6f3e3e653d27796573273f3e0d0a726520"
+            "2d2d3e3c3f702064266c743b3c215b43442d206265666f7265203c2f506120646174263b3c215b43442d206265666f7265203c2f"
+            "506120646174613f3e0a3c723a7820703a613d3a3c2f506120743e0a3c723a7820703a613d3a207022623d3e2671756f6a3b3c63"
+            "2f3e3a610a0a673d22090022003e000d000a003c002f005000610063006b006100670065000d000a003e000d000a003c002f0061"
+            "0063006b006100670065003e000d000a003e3e3e3e5d3e0d0a3c2f472c3e3e3e3e3e3e3e3e65796573273f3e756f6a3b3c632f3e"
+            "3a610a0a673d22090022003e000d000a003c002f005000610063006b006100670065003e000d000a00743b3c215b43442d206265"
+            "666f7265203c2f506120743e0a3c723a783a613d3a207022623d3e2671756f6a3b3c632f3e3a610a0a673d22090022003e003c00"
+            "2f005000610063006b006100670065003e00"),
+        from_hex(
+            "fffe3c005000610063006b006100670065003e00006e0064006f0077007300310030002200200078006d006c006e003a00740070"
+            "3c3f61636b6167652073006300680065006d00610069005061636b616765002f0075006100707820703a612d2d2d2d2d2d01003c"
+            "bf2d2d2d2d2d2d2d2d2d003c003f2d2d2d2d2d2d2d2d3d22345d22207056697375616c456c656d656e74732d2d2d2d2d2d2d2d2d"
+            "3c215b4344413d22312220703a3a006300610070003b004e006100200022313e000a003c002f005000610063006b006100670065"
+            "003e000d000a0022000d000a003c002f00610063006b006100670065003e0063006b0062703a613d223122207070006c00690063"
+            "0069006f006e0073003e000d002f005000610063005000610063006b006100670065003e000d000a0073733273730020004e0061"
+            "0065003d0022004d0061006b002e00470061006d0065002200200065003a005000613d3e3c0d260061006d0070003b003c002f00"
+            "5000610063006b006100670065003e00"),
+    };
+    for (const std::string& bytes : found) {
+        SCOPED_TRACE(bytes.substr(0, 40));
+        expect_stated_room(bytes, watched_read(bytes));
     }
 }
 
