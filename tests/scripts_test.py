@@ -114,6 +114,67 @@ class TestCommandVerdict(SandboxCase):
                 self.assertEqual(len(table), 6)
 
 
+# A fuzz target's stand-in: logs its arguments; with BREAK set, writes what a broken property
+# writes, keeps its input as libFuzzer does and fails.
+FUZZ_TARGET = """#!/bin/sh
+echo "target $*" >> "$STUB_LOG"
+if [ -n "$BREAK" ]; then
+    for arg in "$@"; do
+        case "$arg" in -artifact_prefix=*) prefix="${arg#-artifact_prefix=}" ;; esac
+    done
+    echo "*** property broken: a stand-in property"
+    echo input > "${prefix}crash-0123"
+    exit 1
+fi
+echo "stat::number_of_executed_units: 7"
+"""
+
+
+class FuzzSeed(SandboxCase):
+    def sandbox_with_target(self):
+        sandbox = Sandbox(self.temp)
+        (sandbox.root / "tests/fuzz/corpus/one").mkdir(parents=True)
+        (sandbox.root / "tests/fuzz/corpus/one/seed").write_text("x")
+        (sandbox.root / "tests/fuzz/one_fuzz.cpp").write_text("")
+        (sandbox.root / "build/fuzz/tests/fuzz").mkdir(parents=True)
+        (sandbox.root / "build/fuzz/CMakeCache.txt").write_text("")
+        executable(sandbox.root / "build/fuzz/tests/fuzz/one_fuzz", FUZZ_TARGET)
+        return sandbox
+
+    def test_every_run_prints_its_seed_and_a_broken_property_says_how_to_replay_it(self):
+        for args, breaks in [(["--seed", "12345", "3"], False), (["3"], False), (["--seed", "777", "3"], True)]:
+            with self.subTest(args=args, breaks=breaks):
+                sandbox = self.sandbox_with_target()
+                os.environ["BREAK"] = "1" if breaks else ""
+                try:
+                    result, logged = sandbox.run("fuzz", *args)
+                finally:
+                    del os.environ["BREAK"]
+                self.assertEqual(result.returncode, 1 if breaks else 0, result.stdout + result.stderr)
+                seeds = [line.split("-seed=")[1].split()[0] for line in logged if line.startswith("target -seed=")]
+                self.assertEqual(len(seeds), 1, logged)
+                seed = seeds[0]
+                if args[0] == "--seed":
+                    self.assertEqual(seed, args[1])
+                self.assertTrue(1 <= int(seed) <= 2147483647)
+                first = result.stdout.splitlines()[0]
+                self.assertEqual(first, f"fuzz seed: {seed} (the same run again: scripts/fuzz --seed {seed} 3)")
+                if breaks:
+                    self.assertIn("*** property broken: a stand-in property", result.stdout)
+                    self.assertIn(f"   seed: {seed} (the same run again: scripts/fuzz --seed {seed} 3)", result.stdout)
+                    self.assertIn("(replay an input: build/fuzz/tests/fuzz/one_fuzz build/fuzz/crashes/one/<input>)",
+                                  result.stdout)
+                    self.assertTrue((sandbox.root / "build/fuzz/crashes/one/crash-0123").exists())
+
+    def test_a_seed_or_a_time_that_is_no_whole_number_in_range_is_refused(self):
+        for args in (["--seed"], ["--seed", "0"], ["--seed", "2147483648"], ["--seed", "x", "3"], ["0"], ["3", "4"]):
+            with self.subTest(args=args):
+                result, logged = self.sandbox_with_target().run("fuzz", *args, fail="*")
+                self.assertEqual(result.returncode, 2)
+                self.assertTrue(result.stderr.startswith("usage: scripts/fuzz [--seed N]"), result.stderr)
+                self.assertEqual([call for call in logged if not call.startswith("dpkg-query")], [])
+
+
 class HelpOfEveryScript(SandboxCase):
     def test_help_prints_the_scripts_own_usage_and_does_nothing_else(self):
         self.assertEqual(sorted(path.name for path in (ARGS.source / "scripts").iterdir()
