@@ -96,7 +96,8 @@ std::optional<std::size_t> show_report_screen(const Platform& machine, GameEntry
     const ReportLines report = report_lines(entry, use_emoji, width);
     const std::vector<std::string> last = report_prompt(REPORT_KEYS, width);
     const std::vector<std::string> more = report_prompt(REPORT_MORE, width);
-    const ReportPage page = fit_report_page(report, from, more.size(), last.size(), window);
+    // The prompt's last piece begins a line of its own that has no line feed.
+    const ReportPage page = fit_report_page(report, from, more.size() + 1, last.size() + 1, window);
     (void)show_report_page(machine.output, report, page);
     // The report's prompt takes what the list's takes, and says so.
     std::string prompt;

@@ -590,3 +590,115 @@ TEST(InteractiveLoopInAWindow, PagesTheGamesASearchFindsThenShowsTheWholeList) {
     EXPECT_EQ(numbers_on(lines_of(screens[6])).size(), 17u);
     EXPECT_EQ(numbers_on(lines_of(screens[7])).front(), 18u);
 }
+
+namespace {
+
+// A record whose six rules all need a note; two notes are too long for a line of 80 columns.
+constexpr std::string_view SIX_NOTES_KEYS[] = {"aaasixnotes"};
+const GameRules SIX_NOTES_RECORD{{{
+                                     {Verdict::Check, "Colour changes can hide what the game shows on purpose."},
+                                     {Verdict::Check, "Vivid colours are a matter of taste here."},
+                                     {Verdict::Check, "Lighting up dark spots is often seen as an unfair advantage "
+                                                      "by this game. Check its rules."},
+                                     {Verdict::No, "Zooming past the game's own scopes is seen as an unfair "
+                                                   "advantage here, so leave it off now."},
+                                     {Verdict::No, "Seen as an unfair advantage in this game. Turn it off."},
+                                     {Verdict::Check, "An overlay, not inside the game. Check the rules."},
+                                 }},
+                                 "Aaa Six Notes",
+                                 SIX_NOTES_KEYS,
+                                 {},
+                                 {},
+                                 "Easy Anti-Cheat"};
+
+// The 94 games, the first of them the game of the six notes.
+std::vector<GameEntry> games_with_six_notes() {
+    std::vector<GameEntry> entries = games_94();
+    entries.front().game.name = "Aaa Six Notes";
+    entries.front().rules_record = &SIX_NOTES_RECORD;
+    entries.front().active_features = nullptr;
+    return entries;
+}
+
+#define SIX_NOTES_NAME "  Aaa Six Notes"
+
+} // namespace
+
+TEST(InteractiveLoopInAWindow, ReportWithSixNotesLeavesOutTheBannerAt80x25) {
+    std::vector<GameEntry> entries = games_with_six_notes();
+    FakeMachine machine;
+    machine.console.window = WindowSize{80, 25};
+    machine.input = ScriptInput({"1\n", "\n"});
+    run_interactive_loop(machine.platform, entries, std::nullopt, false);
+    expect_screens_fit(machine.output.text, WindowSize{80, 25});
+    const std::vector<std::string> screens = screens_of(machine.output.text);
+    ASSERT_EQ(screens.size(), 3u);
+    // 21 lines of report (the two long notes take two lines each) and 4 of prompt: the whole
+    // report, from the name down, without the banner.
+    const std::vector<std::string> lines = lines_of(screens[1]);
+    ASSERT_EQ(lines.size(), 25u);
+    EXPECT_EQ(lines[0], SIX_NOTES_NAME);
+    EXPECT_EQ(lines[1], "  GOG \xc2\xb7 Easy Anti-Cheat");
+    // A note line takes 79 columns at most, the window's last being left free.
+    EXPECT_EQ(lines[8], "        Lighting up dark spots is often seen as an unfair advantage by this");
+    EXPECT_EQ(lines[9], "        game. Check its rules.");
+    EXPECT_EQ(lines[11], "        Zooming past the game's own scopes is seen as an unfair advantage here,");
+    EXPECT_EQ(lines[12], "        so leave it off now.");
+    EXPECT_EQ(lines[22], "  Press Enter for the whole list, or type a number or a name. Q to quit.");
+    // Enter after the report's end: the whole list.
+    EXPECT_EQ(numbers_on(lines_of(screens[2])).front(), 1u);
+}
+
+TEST(InteractiveLoopInAWindow, ReportWithSixNotesInPagesAt80x15) {
+    std::vector<GameEntry> entries = games_with_six_notes();
+    std::vector<std::string> whole;
+    {
+        // The same report in a window tall enough for it whole.
+        FakeMachine machine;
+        machine.console.window = WindowSize{80, 25};
+        machine.input = ScriptInput({"1\n"});
+        run_interactive_loop(machine.platform, entries, std::nullopt, false);
+        whole = lines_of(screens_of(machine.output.text).at(1));
+        whole.resize(whole.size() - 4); // the report without its prompt
+    }
+    FakeMachine machine;
+    machine.console.window = WindowSize{80, 15};
+    machine.input = ScriptInput({"1\n", "\n", "\n", "\n"});
+    run_interactive_loop(machine.platform, entries, std::nullopt, false);
+    expect_screens_fit(machine.output.text, WindowSize{80, 15});
+    const std::vector<std::string> screens = screens_of(machine.output.text);
+    ASSERT_EQ(screens.size(), 5u);
+
+    // Two pages of 15 lines: the name on top, then 10 lines of the report's 21, then the line
+    // saying Enter shows the rest and the prompt on the first, the report's own on the second.
+    std::vector<std::string> shown = {SIX_NOTES_NAME};
+    for (std::size_t page = 1; page <= 2; ++page) {
+        std::vector<std::string> lines = lines_of(screens[page]);
+        ASSERT_EQ(lines.size(), 15u) << screens[page];
+        EXPECT_EQ(lines[0], SIX_NOTES_NAME) << screens[page];
+        EXPECT_EQ(lines[12], page == 1 ? "  Press Enter for the rest of the report."
+                                       : "  Press Enter for the whole list, or type a number or a name. Q to quit.")
+            << screens[page];
+        shown.insert(shown.end(), lines.begin() + 1, lines.end() - 4);
+    }
+    // Every line of the report shown once, in order, over the pages.
+    EXPECT_EQ(shown, whole);
+    // Enter after the last page: the whole list, then its second page.
+    EXPECT_EQ(numbers_on(lines_of(screens[3])).front(), 1u);
+    EXPECT_EQ(numbers_on(lines_of(screens[4])).front(), numbers_on(lines_of(screens[3])).back() + 1);
+}
+
+TEST(InteractiveLoopInAWindow, ANumberOrQAtAPageOfTheReportIsAnsweredAsAtItsEnd) {
+    std::vector<GameEntry> entries = games_with_six_notes();
+    FakeMachine machine;
+    machine.console.window = WindowSize{80, 15};
+    machine.input = ScriptInput({"1\n", "40\n", "1\n", "q\n", "\n"});
+    run_interactive_loop(machine.platform, entries, std::nullopt, false);
+    const std::vector<std::string> screens = screens_of(machine.output.text);
+    ASSERT_EQ(screens.size(), 4u);
+    const std::vector<std::string> report_40 = lines_of(screens[2]);
+    EXPECT_NE(std::find(report_40.begin(), report_40.end(), "  " + entries[39].game.name), report_40.end());
+    EXPECT_EQ(lines_of(screens[3])[0], SIX_NOTES_NAME);
+    // q quit there: the last line was never read.
+    EXPECT_EQ(machine.input.reads, 4u);
+}
