@@ -8,6 +8,7 @@
 
 #include "scan/game_folder.hpp"
 #include "screens/style.hpp"
+#include "text/columns.hpp"
 #include "text/utf.hpp"
 
 namespace {
@@ -54,23 +55,28 @@ void add_feature(std::vector<std::string>& lines, const GameEntry& entry, std::s
     std::string line = "   ";
     line += verdict_label(rule.verdict, use_emoji);
     line += "  ";
-    if (setting != nullptr && !setting->on) {
+    const bool off = setting != nullptr && !setting->on;
+    // In a window too narrow for the setting beside the name, the setting goes under it.
+    const std::size_t indent = text_columns(line);
+    const bool setting_below = !text.empty() && indent + FEATURE_NAME_WIDTH + 1 + text_columns(text) > width;
+    if (off) {
         line += GREY;
         line += padded;
         line += " ";
-        line += text;
+        if (!setting_below) line += text;
         line += RESET;
         line += "\n";
-        lines.push_back(std::move(line));
-        return;
+    } else {
+        line += verdict_colour(rule.verdict);
+        line += padded;
+        line += RESET;
+        line += " ";
+        if (!setting_below) line += text;
+        line += "\n";
     }
-    line += verdict_colour(rule.verdict);
-    line += padded;
-    line += RESET;
-    line += " ";
-    line += text;
-    line += "\n";
     lines.push_back(std::move(line));
+    if (setting_below) append(lines, wrapped_text(std::string(indent, ' '), off ? GREY : "", text, width));
+    if (off) return;
     if (rule.verdict == Verdict::Ok) return;
     append(lines, wrapped_text("        ", GREY, rule.note, width));
 }
