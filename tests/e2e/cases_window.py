@@ -92,6 +92,10 @@ class ListInPages(WindowCase):
                     numbers = [int(n) for n in ROW.findall(text)]
                     self.assertEqual(numbers, list(range(int(page.group(1)), int(page.group(2)) + 1)), text)
                     if first_page is None:
+                        # The window is the pane: below the banner's 3 lines, as many rows as
+                        # leave 6 lines (the empty line, the page line, the hint that the
+                        # settings were not found, the keys, the empty line, the prompt).
+                        self.assertEqual(numbers, list(range(1, height - 3 - 6 + 1)), text)
                         first_page = numbers
                     elif numbers == first_page:
                         break

@@ -702,3 +702,44 @@ TEST(InteractiveLoopInAWindow, ANumberOrQAtAPageOfTheReportIsAnsweredAsAtItsEnd)
     // q quit there: the last line was never read.
     EXPECT_EQ(machine.input.reads, 4u);
 }
+
+namespace {
+
+// Enter, each time after the window has taken the next of `sizes`.
+class ResizingInput : public Input {
+public:
+    ResizingInput(FakeConsole& console, std::vector<WindowSize> sizes) : console_(console), sizes_(std::move(sizes)) {}
+    std::optional<std::string> read_line() override {
+        if (next_ == sizes_.size()) return std::nullopt;
+        console_.window = sizes_[next_++];
+        return "\n";
+    }
+
+private:
+    FakeConsole& console_;
+    std::vector<WindowSize> sizes_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+TEST(InteractiveLoopInAWindow, TakesTheWindowsSizeAtEachScreen) {
+    std::vector<GameEntry> entries = games_94();
+    FakeMachine machine;
+    machine.console.window = WindowSize{80, 25};
+    ResizingInput input(machine.console, {{120, 30}, {80, 12}});
+    const Platform platform{machine.files, machine.registry, machine.environment,
+                            input,         machine.output,   machine.console};
+    run_interactive_loop(platform, entries, CompanionSettings{}, false);
+    const std::vector<std::string> screens = screens_of(machine.output.text);
+    ASSERT_EQ(screens.size(), 3u);
+    // The banner and five lines below the rows leave 17 rows at 80x25, then 22 at 120x30 from
+    // the next one on, then 4 at 80x12.
+    const std::vector<std::pair<std::size_t, std::size_t>> pages = {{1, 17}, {18, 39}, {40, 43}};
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const std::vector<std::size_t> numbers = numbers_on(lines_of(screens[i]));
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_EQ(std::pair(numbers.front(), numbers.back()), pages[i]) << screens[i];
+    }
+    EXPECT_EQ(lines_of(screens.back()).size(), 12u);
+}
