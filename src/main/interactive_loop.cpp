@@ -15,11 +15,13 @@
 namespace {
 
 // The screen the loop draws next: a report, or the list (whole, or only the rows a search
-// found) with the message shown once under it.
+// found) with the message shown once under it. In a window too short for the whole screen,
+// `from` is where the page shown begins: a row of the list, or a line of the report.
 struct View {
     std::optional<std::size_t> report;
     std::vector<std::size_t> rows; // empty for the whole list
     std::optional<std::string> message;
+    std::size_t from = 0;
 };
 
 std::string pick_message(std::size_t count) { return "Pick a number from 1 to " + std::to_string(count) + "."; }
@@ -66,10 +68,44 @@ std::optional<std::string> read_input_line(Input& in) {
 bool show_entry_report(const Platform& machine, GameEntry& entry, const std::optional<CompanionSettings>& settings,
                        bool use_emoji) {
     look_at_machine(machine, settings, entry);
-    return show_report(machine.output, entry, use_emoji);
+    return show_report(machine.output, entry, use_emoji, line_width(machine.console.window_size()));
 }
 
 namespace {
+
+constexpr std::string_view REPORT_KEYS = "Press Enter for the whole list, or type a number or a name. Q to quit.";
+constexpr std::string_view REPORT_MORE = "Press Enter for the rest of the report.";
+
+// The line a report's prompt begins with, and the prompt itself.
+std::vector<std::string> report_prompt(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines{"\n"};
+    for (std::string& line : wrapped_text("  ", GREY, text, width)) lines.push_back(std::move(line));
+    lines.emplace_back("\n  > ");
+    return lines;
+}
+
+// Writes the page of `entry`'s report that goes on at its line `from`, fitted to the window,
+// with the prompt under it; the line the next page goes on at, or none when this page shows the
+// report's end.
+std::optional<std::size_t> show_report_screen(const Platform& machine, GameEntry& entry,
+                                              const std::optional<CompanionSettings>& settings, bool use_emoji,
+                                              std::size_t from) {
+    look_at_machine(machine, settings, entry);
+    const std::optional<WindowSize> window = machine.console.window_size();
+    const std::size_t width = line_width(window);
+    const ReportLines report = report_lines(entry, use_emoji, width);
+    const std::vector<std::string> last = report_prompt(REPORT_KEYS, width);
+    const std::vector<std::string> more = report_prompt(REPORT_MORE, width);
+    // The prompt's last piece begins a line of its own that has no line feed.
+    const ReportPage page = fit_report_page(report, from, more.size() + 1, last.size() + 1, window);
+    (void)show_report_page(machine.output, report, page);
+    // The report's prompt takes what the list's takes, and says so.
+    std::string prompt;
+    for (const std::string& line : page.last ? last : more) prompt += line;
+    (void)machine.output.write(prompt);
+    if (page.last) return std::nullopt;
+    return page.end;
+}
 
 // The screens of the loop, one after another, until the player quits or input ends.
 void run_screens(const Platform& machine, std::vector<GameEntry>& entries,
@@ -79,26 +115,32 @@ void run_screens(const Platform& machine, std::vector<GameEntry>& entries,
     // Failed writes are ignored here: the loop goes on reading, so a player can still quit.
     for (;;) {
         (void)out.write(CLEAR_SCREEN);
+        // What comes of an empty line: the next page of a screen too tall for the window, or the
+        // whole list from its top.
+        View on_enter;
         if (view.report) {
-            (void)show_entry_report(machine, entries[*view.report], settings, use_emoji);
-            // The report's prompt takes what the list's takes, and says so.
-            const std::string back =
-                "\n" + styled_line(GREY, "Press Enter for the whole list, or type a number or a name. Q to quit.") +
-                "\n  > ";
-            (void)out.write(back);
+            const std::optional<std::size_t> rest =
+                show_report_screen(machine, entries[*view.report], settings, use_emoji, view.from);
+            if (rest) on_enter = View{view.report, {}, std::nullopt, *rest};
         } else {
-            if (view.rows.empty()) {
-                (void)show_game_list(out, entries, ListHint::Keys);
-            } else {
-                (void)show_game_list(out, entries, view.rows, ListHint::Keys);
-            }
-            if (view.message) (void)out.write(styled_line(YELLOW, *view.message));
+            const std::size_t count = view.rows.empty() ? entries.size() : view.rows.size();
+            const ListPage page = fit_list_page(entries, count, view.from, view.message, machine.console.window_size());
+            (void)show_list_page(out, entries, view.rows, page, view.message);
             (void)out.write("\n  > ");
+            // After the last page of the games a search found comes the whole list, as its
+            // message says; after the whole list's last page, its first again.
+            if (page.paged && (page.first + page.count < count || view.rows.empty())) {
+                on_enter = View{std::nullopt, view.rows, std::nullopt, page.first + page.count};
+            }
         }
         out.flush();
 
         const std::optional<std::string> line = read_input_line(machine.input);
         if (!line) return;
+        if (line->empty()) {
+            view = std::move(on_enter);
+            continue;
+        }
         std::optional<View> next = answer(entries, *line);
         if (!next) return;
         view = std::move(*next);

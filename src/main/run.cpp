@@ -99,7 +99,7 @@ int run_mode(const Platform& machine, Output& errors, const std::vector<std::str
     // Screens report failed writes only so that they stop early; the run goes on regardless.
     if (has_argument(arguments, "--list")) {
         // Printed once, with no prompt after it, so without the line about the keys.
-        (void)show_game_list(machine.output, entries, ListHint::None);
+        (void)show_game_list(machine.output, entries, ListHint::None, line_width(machine.console.window_size()));
         return 0;
     }
     std::string_view search;

@@ -168,6 +168,12 @@ enum class ConsoleKind {
     None,
 };
 
+// The size of a console's window: the columns and rows of the buffer it shows.
+struct WindowSize {
+    std::size_t columns = 0;
+    std::size_t rows = 0;
+};
+
 // The console behind standard output.
 class Console {
 public:
@@ -177,6 +183,10 @@ public:
     // Blanks the console's whole buffer and puts the cursor at its top left through the
     // console's own calls, for a console that takes no escapes; false when that failed.
     virtual bool clear() = 0;
+    // The size of the window standard output's console shows now (asked anew at each call, so
+    // that a window resized between two screens is honoured); none when standard output is not
+    // a console or the console does not say.
+    virtual std::optional<WindowSize> window_size() const = 0;
 };
 
 // Everything the program reads from or writes to the machine.

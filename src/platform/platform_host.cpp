@@ -2,6 +2,7 @@
 // file descriptors 0 and 1, and a registry with nothing in it.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +160,13 @@ public:
     explicit HostConsole(ConsoleKind kind) : kind_(kind) {}
     ConsoleKind kind() const override { return kind_; }
     bool clear() override { return false; }
+    std::optional<WindowSize> window_size() const override {
+        winsize size{};
+        if (kind_ == ConsoleKind::None || ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+            return std::nullopt;
+        }
+        return WindowSize{size.ws_col, size.ws_row};
+    }
 
 private:
     ConsoleKind kind_;

@@ -253,6 +253,19 @@ public:
         return SetConsoleCursorPosition(out, home) && blanked;
     }
 
+    std::optional<WindowSize> window_size() const override {
+        HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (out == nullptr || out == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(out, &info)) {
+            return std::nullopt;
+        }
+        // The window is the part of the buffer on screen, its corners both included.
+        const SMALL_RECT& window = info.srWindow;
+        if (window.Right < window.Left || window.Bottom < window.Top) return std::nullopt;
+        return WindowSize{static_cast<std::size_t>(window.Right - window.Left) + 1,
+                          static_cast<std::size_t>(window.Bottom - window.Top) + 1};
+    }
+
 private:
     ConsoleKind kind_;
 };

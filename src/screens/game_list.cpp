@@ -9,6 +9,7 @@
 #include "rules/matching.hpp"
 #include "screens/style.hpp"
 #include "settings/active_features.hpp"
+#include "text/columns.hpp"
 #include "text/lower_case.hpp"
 #include "text/utf.hpp"
 #include "text/utf8_decode.hpp"
@@ -56,8 +57,10 @@ std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
 namespace {
 
 // Row `place` of the list: its number, from 1, in grey and right-aligned in three columns,
-// then the name made safe to print. `row` is a buffer kept from row to row.
-bool write_row(Output& out, std::string& row, const std::vector<GameEntry>& entries, std::size_t place) {
+// then the name made safe to print, cut to the line's `width`. `row` is a buffer kept from row
+// to row.
+bool write_row(Output& out, std::string& row, const std::vector<GameEntry>& entries, std::size_t place,
+               std::size_t width) {
     const std::string number = std::to_string(place + 1);
     row.assign("  ");
     row += GREY;
@@ -66,28 +69,48 @@ bool write_row(Output& out, std::string& row, const std::vector<GameEntry>& entr
     row += '.';
     row += RESET;
     row += ' ';
-    row += displayable(entries[place].game.name);
+    const std::string name = displayable(entries[place].game.name);
+    if (width == SIZE_MAX) {
+        row += name;
+    } else {
+        const std::size_t taken = text_columns(row);
+        row += cut_to_columns(name, width > taken ? width - taken : 0);
+    }
     row += '\n';
     return out.write(row);
 }
 
-// The empty line and the hints below the rows of a list that is not empty.
-bool write_hints(Output& out, const std::vector<GameEntry>& entries, ListHint hint) {
-    if (!out.write("\n")) return false;
+constexpr std::string_view SETTINGS_NOT_FOUND =
+    "Duskmere Saturation settings not found, so it shows each game's rules only.";
+constexpr std::string_view KEYS_HINT = "Type a number or a name and press Enter to see what's okay. Q to quit.";
+
+// The page line of a list whose rows `first` to `last` (from 1) of `count` are shown.
+std::string page_line(std::size_t first, std::size_t last, std::size_t count) {
+    return "Games " + std::to_string(first) + "-" + std::to_string(last) + " of " + std::to_string(count) +
+           ". Press Enter for the next ones.";
+}
+
+// The hints below the rows of a list that is not empty, without the empty line before them.
+std::vector<std::string> hint_lines(const std::vector<GameEntry>& entries, ListHint hint, std::size_t width) {
+    std::vector<std::string> lines;
     // The entries of one list are built from the same settings: all have feature settings, or none.
-    if (!entries.front().active_features &&
-        !out.write(
-            styled_line(YELLOW, "Duskmere Saturation settings not found, so it shows each game's rules only."))) {
-        return false;
+    if (!entries.front().active_features) lines = wrapped_text("  ", YELLOW, SETTINGS_NOT_FOUND, width);
+    if (hint == ListHint::Keys) {
+        for (std::string& line : wrapped_text("  ", GREY, KEYS_HINT, width)) lines.push_back(std::move(line));
     }
-    if (hint == ListHint::None) return true;
-    return out.write(styled_line(GREY, "Type a number or a name and press Enter to see what's okay. Q to quit."));
+    return lines;
+}
+
+// The empty line and the hints below the rows of a list that is not empty.
+bool write_hints(Output& out, const std::vector<GameEntry>& entries, ListHint hint, std::size_t width) {
+    return out.write("\n") && write_lines(out, hint_lines(entries, hint, width));
 }
 
 // The screen of a list without games: with nothing to pick, the only key left is q.
-bool write_no_games(Output& out, ListHint hint) {
+bool write_no_games(Output& out, ListHint hint, std::size_t width) {
     if (!out.write("  No games found.\n") || !out.write("\n")) return false;
-    return hint == ListHint::None || out.write(styled_line(GREY, "Type q and press Enter to quit."));
+    return hint == ListHint::None ||
+           write_lines(out, wrapped_text("  ", GREY, "Type q and press Enter to quit.", width));
 }
 
 // A search text in the forms names are compared with (see `name_holds` and `initials_match`).
@@ -148,25 +171,74 @@ void append_word_initial(std::string& initials, std::string_view word) {
 
 } // namespace
 
-bool show_game_list(Output& out, const std::vector<GameEntry>& entries, ListHint hint) {
+bool show_game_list(Output& out, const std::vector<GameEntry>& entries, ListHint hint, std::size_t width) {
     if (!print_banner(out)) return false;
-    if (entries.empty()) return write_no_games(out, hint);
+    if (entries.empty()) return write_no_games(out, hint, width);
     std::string row;
     for (std::size_t place = 0; place < entries.size(); ++place) {
-        if (!write_row(out, row, entries, place)) return false;
+        if (!write_row(out, row, entries, place, width)) return false;
     }
-    return write_hints(out, entries, hint);
+    return write_hints(out, entries, hint, width);
 }
 
 bool show_game_list(Output& out, const std::vector<GameEntry>& entries, std::span<const std::size_t> rows,
                     ListHint hint) {
     if (!print_banner(out)) return false;
-    if (entries.empty()) return write_no_games(out, hint);
+    if (entries.empty()) return write_no_games(out, hint, SIZE_MAX);
     std::string row;
     for (std::size_t place : rows) {
-        if (!write_row(out, row, entries, place)) return false;
+        if (!write_row(out, row, entries, place, SIZE_MAX)) return false;
     }
-    return write_hints(out, entries, hint);
+    return write_hints(out, entries, hint, SIZE_MAX);
+}
+
+ListPage fit_list_page(const std::vector<GameEntry>& entries, std::size_t count, std::size_t first,
+                       const std::optional<std::string>& message, const std::optional<WindowSize>& window) {
+    ListPage page;
+    page.width = line_width(window);
+    page.first = first < count ? first : 0;
+    page.count = count - page.first;
+    if (!window || entries.empty() || count == 0) return page;
+
+    constexpr std::size_t PROMPT_LINES = 2;
+    std::size_t below = 1 + hint_lines(entries, ListHint::Keys, page.width).size() + PROMPT_LINES;
+    if (message) below += wrapped_text("  ", YELLOW, *message, page.width).size();
+    if (BANNER_LINES + count + below <= window->rows) {
+        page.first = 0;
+        page.count = count;
+        return page;
+    }
+
+    // The widest page line this list can have, so that every page takes the same rows.
+    below += wrapped_text("  ", GREY, page_line(count, count, count), page.width).size();
+    const std::size_t room = window->rows > below ? window->rows - below : 0;
+    page.paged = true;
+    page.banner = room >= BANNER_LINES + 1;
+    const std::size_t per_page = std::max<std::size_t>(page.banner ? room - BANNER_LINES : room, 1);
+    page.count = std::min(per_page, count - page.first);
+    return page;
+}
+
+bool show_list_page(Output& out, const std::vector<GameEntry>& entries, std::span<const std::size_t> rows,
+                    const ListPage& page, const std::optional<std::string>& message) {
+    if (page.banner && !print_banner(out)) return false;
+    if (entries.empty()) {
+        if (!write_no_games(out, ListHint::Keys, page.width)) return false;
+    } else {
+        const std::size_t count = rows.empty() ? entries.size() : rows.size();
+        std::string row;
+        for (std::size_t at = page.first; at < page.first + page.count && at < count; ++at) {
+            if (!write_row(out, row, entries, rows.empty() ? at : rows[at], page.width)) return false;
+        }
+        if (!out.write("\n")) return false;
+        if (page.paged &&
+            !write_lines(
+                out, wrapped_text("  ", GREY, page_line(page.first + 1, page.first + page.count, count), page.width))) {
+            return false;
+        }
+        if (!write_lines(out, hint_lines(entries, ListHint::Keys, page.width))) return false;
+    }
+    return !message || write_lines(out, wrapped_text("  ", YELLOW, *message, page.width));
 }
 
 bool name_holds(std::string_view name, std::string_view search) { return holds(name, search_key(search)); }

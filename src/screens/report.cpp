@@ -1,10 +1,14 @@
 // The report screen: one game's verdicts, the player's settings, the notes and the summary.
 #include "screens/report.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
+#include <utility>
 
 #include "scan/game_folder.hpp"
 #include "screens/style.hpp"
+#include "text/columns.hpp"
 #include "text/utf.hpp"
 
 namespace {
@@ -20,37 +24,29 @@ std::string joined(const std::vector<std::string_view>& names) {
     return result;
 }
 
-std::string details_line(const GameEntry& entry) {
-    std::string line = "  ";
-    line += GREY;
-    line += entry.game.source;
-    if (entry.rules_record != nullptr && !entry.rules_record->anti_cheat.empty()) {
-        line += " \u00b7 ";
-        line += entry.rules_record->anti_cheat;
-    }
-    // A game without a record: what its folder shows, then what the public list claims.
-    if (!entry.folder_anti_cheats.empty()) {
-        line += " \u00b7 ";
-        line += found_in_folder_item(entry.folder_anti_cheats);
-    }
-    if (!entry.listed_anti_cheats.empty()) {
-        line += " \u00b7 ";
-        line += joined(entry.listed_anti_cheats);
-        line += " per AreWeAntiCheatYet";
-    }
-    if (entry.active_features && entry.active_features->look_name) {
-        line += " \u00b7 uses its own look \"";
-        line += displayable(*entry.active_features->look_name);
-        line += "\"";
-    }
-    line += RESET;
-    line += "\n";
-    return line;
+void append(std::vector<std::string>& lines, std::vector<std::string> more) {
+    for (std::string& line : more) lines.push_back(std::move(line));
 }
 
-// Writes the line of feature `index` and, for a feature that is on (or shown by its rules
-// alone) with a verdict that is not low risk, its note line.
-bool write_feature(Output& out, const GameEntry& entry, std::size_t index, bool use_emoji) {
+std::vector<std::string> details_lines(const GameEntry& entry, std::size_t width) {
+    std::vector<std::string> items;
+    items.emplace_back(entry.game.source);
+    if (entry.rules_record != nullptr && !entry.rules_record->anti_cheat.empty()) {
+        items.emplace_back(entry.rules_record->anti_cheat);
+    }
+    // A game without a record: what its folder shows, then what the public list claims.
+    if (!entry.folder_anti_cheats.empty()) items.push_back(found_in_folder_item(entry.folder_anti_cheats));
+    if (!entry.listed_anti_cheats.empty()) items.push_back(joined(entry.listed_anti_cheats) + " per AreWeAntiCheatYet");
+    if (entry.active_features && entry.active_features->look_name) {
+        items.push_back("uses its own look \"" + displayable(*entry.active_features->look_name) + "\"");
+    }
+    return wrapped_lines("  ", "  ", GREY, items, " \u00b7 ", width);
+}
+
+// The line of feature `index` and, for a feature that is on (or shown by its rules alone) with a
+// verdict that is not low risk, its note's lines.
+void add_feature(std::vector<std::string>& lines, const GameEntry& entry, std::size_t index, bool use_emoji,
+                 std::size_t width) {
     const FeatureRule& rule = rules_of(entry)[index];
     const FeatureSetting* setting = entry.active_features ? &entry.active_features->feature_settings[index] : nullptr;
     const std::string padded = pad_feature_name(feature_name(ALL_FEATURES[index]));
@@ -59,91 +55,102 @@ bool write_feature(Output& out, const GameEntry& entry, std::size_t index, bool 
     std::string line = "   ";
     line += verdict_label(rule.verdict, use_emoji);
     line += "  ";
-    if (setting != nullptr && !setting->on) {
+    const bool off = setting != nullptr && !setting->on;
+    // In a window too narrow for the setting beside the name, the setting goes under it.
+    const std::size_t indent = text_columns(line);
+    const bool setting_below = !text.empty() && indent + FEATURE_NAME_WIDTH + 1 + text_columns(text) > width;
+    if (off) {
         line += GREY;
         line += padded;
         line += " ";
-        line += text;
+        if (!setting_below) line += text;
         line += RESET;
         line += "\n";
-        return out.write(line);
-    }
-    line += verdict_colour(rule.verdict);
-    line += padded;
-    line += RESET;
-    line += " ";
-    line += text;
-    line += "\n";
-    if (!out.write(line)) return false;
-    if (rule.verdict == Verdict::Ok) return true;
-
-    std::string note = "        ";
-    note += GREY;
-    note += rule.note;
-    note += RESET;
-    note += "\n";
-    return out.write(note);
-}
-
-// The summary line, or the empty text when the report has none.
-std::string summary_line(const GameEntry& entry) {
-    const std::vector<std::string_view> to_turn_off = on_features_with_verdict(entry, Verdict::No);
-    std::string line = "  ";
-    if (!to_turn_off.empty()) {
-        line += RED;
-        line += BOLD;
-        line += "Turn off before playing: ";
-        line += joined(to_turn_off);
     } else {
-        bool any_on = false;
-        if (entry.active_features) {
-            for (const FeatureSetting& setting : entry.active_features->feature_settings) any_on = any_on || setting.on;
-        }
-        if (!any_on || !on_features_with_verdict(entry, Verdict::Check).empty()) return {};
-        line += GREEN;
-        line += BOLD;
-        line += "Everything you have on is low risk here.";
+        line += verdict_colour(rule.verdict);
+        line += padded;
+        line += RESET;
+        line += " ";
+        if (!setting_below) line += text;
+        line += "\n";
     }
-    line += RESET;
-    line += "\n";
-    return line;
+    lines.push_back(std::move(line));
+    if (setting_below) append(lines, wrapped_text(std::string(indent, ' '), off ? GREY : "", text, width));
+    if (off) return;
+    if (rule.verdict == Verdict::Ok) return;
+    append(lines, wrapped_text("        ", GREY, rule.note, width));
 }
 
-std::string legend_line(bool use_emoji) {
-    std::string line = "  ";
-    line += verdict_label(Verdict::Ok, use_emoji);
-    line += " low risk   ";
-    line += verdict_label(Verdict::Check, use_emoji);
-    line += " check the game's rules   ";
-    line += verdict_label(Verdict::No, use_emoji);
-    line += " the game's rules say no\n";
-    return line;
+// The summary's lines, or none when the report has none.
+std::vector<std::string> summary_lines(const GameEntry& entry, std::size_t width) {
+    const std::vector<std::string_view> to_turn_off = on_features_with_verdict(entry, Verdict::No);
+    const std::string style = std::string(to_turn_off.empty() ? GREEN : RED) + std::string(BOLD);
+    if (!to_turn_off.empty())
+        return wrapped_text("  ", style, "Turn off before playing: " + joined(to_turn_off), width);
+    bool any_on = false;
+    if (entry.active_features) {
+        for (const FeatureSetting& setting : entry.active_features->feature_settings) any_on = any_on || setting.on;
+    }
+    if (!any_on || !on_features_with_verdict(entry, Verdict::Check).empty()) return {};
+    return wrapped_text("  ", style, "Everything you have on is low risk here.", width);
+}
+
+std::vector<std::string> legend_lines(bool use_emoji, std::size_t width) {
+    const std::string items[] = {
+        verdict_label(Verdict::Ok, use_emoji) + " low risk",
+        verdict_label(Verdict::Check, use_emoji) + " check the game's rules",
+        verdict_label(Verdict::No, use_emoji) + " the game's rules say no",
+    };
+    return wrapped_lines("  ", "  ", "", items, "   ", width);
 }
 
 } // namespace
 
-bool show_report(Output& out, const GameEntry& entry, bool use_emoji) {
-    if (!print_banner(out)) return false;
-
-    if (!out.write(styled_line(BOLD, displayable(entry.game.name)))) return false;
-    if (!out.write(details_line(entry))) return false;
-    if (!out.write("\n")) return false;
-
-    for (std::size_t i = 0; i < FEATURE_COUNT; ++i) {
-        if (!write_feature(out, entry, i, use_emoji)) return false;
+ReportLines report_lines(const GameEntry& entry, bool use_emoji, std::size_t width) {
+    ReportLines report;
+    std::vector<std::string>& lines = report.lines;
+    lines = wrapped_text("  ", BOLD, displayable(entry.game.name), width);
+    report.name_lines = lines.size();
+    append(lines, details_lines(entry, width));
+    lines.emplace_back("\n");
+    for (std::size_t i = 0; i < FEATURE_COUNT; ++i) add_feature(lines, entry, i, use_emoji, width);
+    lines.emplace_back("\n");
+    append(lines, summary_lines(entry, width));
+    if (entry.rules_record == nullptr) {
+        append(lines,
+               wrapped_text("  ", GREY, "No rules on file for this game, so these are the general rules.", width));
     }
-    if (!out.write("\n")) return false;
+    lines.emplace_back("\n");
+    append(lines, legend_lines(use_emoji, width));
+    append(lines, wrapped_text("  ", GREY, "A guide from what each game says publicly, not a promise.", width));
+    return report;
+}
 
-    const std::string summary = summary_line(entry);
-    if (!summary.empty() && !out.write(summary)) return false;
-    if (entry.rules_record == nullptr &&
-        !out.write(styled_line(GREY, "No rules on file for this game, so these are the general rules."))) {
-        return false;
-    }
-    if (!out.write("\n")) return false;
+bool show_report(Output& out, const GameEntry& entry, bool use_emoji, std::size_t width) {
+    return print_banner(out) && write_lines(out, report_lines(entry, use_emoji, width).lines);
+}
 
-    if (!out.write(legend_line(use_emoji))) return false;
-    return out.write(styled_line(GREY, "A guide from what each game says publicly, not a promise."));
+ReportPage fit_report_page(const ReportLines& report, std::size_t first, std::size_t more_prompt,
+                           std::size_t last_prompt, const std::optional<WindowSize>& window) {
+    const std::size_t count = report.lines.size();
+    const std::size_t top = std::min(report.name_lines, count);
+    ReportPage page{true, top, count, true};
+    if (!window || (first <= top && BANNER_LINES + count + last_prompt <= window->rows)) return page;
+    page.banner = false;
+    if (first <= top && count + last_prompt <= window->rows) return page;
+    page.first = std::clamp(first, top, count);
+    if (top + (count - page.first) + last_prompt <= window->rows) return page;
+    const std::size_t room = window->rows > top + more_prompt ? window->rows - top - more_prompt : 0;
+    page.end = std::min(count, page.first + std::max<std::size_t>(room, 1));
+    page.last = page.end == count;
+    return page;
+}
+
+bool show_report_page(Output& out, const ReportLines& report, const ReportPage& page) {
+    if (page.banner && !print_banner(out)) return false;
+    const std::span<const std::string> lines(report.lines);
+    return write_lines(out, lines.first(std::min(report.name_lines, lines.size()))) &&
+           write_lines(out, lines.subspan(page.first, page.end - page.first));
 }
 
 std::string pad_feature_name(std::string_view name) {

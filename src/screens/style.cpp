@@ -2,6 +2,8 @@
 // colour or without escapes.
 #include "screens/style.hpp"
 
+#include "text/columns.hpp"
+
 std::string verdict_label(Verdict verdict, bool emoji) {
     if (emoji) {
         switch (verdict) {
@@ -38,6 +40,52 @@ std::string styled_line(std::string_view style, std::string_view text) {
     line += RESET;
     line += '\n';
     return line;
+}
+
+std::size_t line_width(const std::optional<WindowSize>& window) {
+    if (!window) return SIZE_MAX;
+    return window->columns > 1 ? window->columns - 1 : 1;
+}
+
+std::vector<std::string> wrapped_lines(std::string_view first_indent, std::string_view indent, std::string_view style,
+                                       std::span<const std::string> items, std::string_view separator,
+                                       std::size_t width) {
+    const std::size_t first_columns = text_columns(first_indent);
+    const std::size_t indent_columns = text_columns(indent);
+    const auto room = [width](std::size_t taken) { return width > taken ? width - taken : 1; };
+    const std::vector<std::string> parts = wrap_items(items, separator, room(first_columns), room(indent_columns));
+    std::vector<std::string> lines;
+    lines.reserve(parts.size());
+    for (const std::string& part : parts) {
+        std::string line(lines.empty() ? first_indent : indent);
+        line += style;
+        line += part;
+        if (!style.empty()) line += RESET;
+        line += '\n';
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<std::string> wrapped_text(std::string_view indent, std::string_view style, std::string_view text,
+                                      std::size_t width) {
+    if (width == SIZE_MAX || text_columns(indent) + text_columns(text) <= width) {
+        std::string line(indent);
+        line += style;
+        line += text;
+        if (!style.empty()) line += RESET;
+        line += '\n';
+        return {line};
+    }
+    const std::vector<std::string> words = words_of(text);
+    return wrapped_lines(indent, indent, style, words, " ", width);
+}
+
+bool write_lines(Output& out, std::span<const std::string> lines) {
+    for (const std::string& line : lines) {
+        if (!out.write(line)) return false;
+    }
+    return true;
 }
 
 bool print_banner(Output& out) {

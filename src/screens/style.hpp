@@ -2,8 +2,13 @@
 // the outputs that drop colour or every escape.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "rules/features.hpp"
@@ -30,6 +35,29 @@ std::string_view verdict_colour(Verdict verdict);
 
 // One line of a screen: the two-space indent, `style`, `text`, the reset and the line feed.
 std::string styled_line(std::string_view style, std::string_view text);
+
+// The columns a screen line may take in a window of size `window`: one fewer than the window's
+// columns, since on some consoles a line that fills the last column wraps before its line feed
+// and so takes two rows; no limit (SIZE_MAX) without a window, on a pipe or a file.
+std::size_t line_width(const std::optional<WindowSize>& window);
+
+// `items` joined by `separator` as lines of a screen `width` columns wide, broken only between
+// items (`wrap_items`): the first line begins with `first_indent`, each later one with
+// `indent`; then each has `style`, its part, RESET when `style` is not empty, and a line feed.
+std::vector<std::string> wrapped_lines(std::string_view first_indent, std::string_view indent, std::string_view style,
+                                       std::span<const std::string> items, std::string_view separator,
+                                       std::size_t width);
+
+// `text` as lines of a screen `width` columns wide, broken between its words, each line with
+// `indent` and `style` (see `wrapped_lines`); `text` itself on one line when it fits.
+std::vector<std::string> wrapped_text(std::string_view indent, std::string_view style, std::string_view text,
+                                      std::size_t width);
+
+// Writes each of `lines` as one write; false at the first failed write.
+[[nodiscard]] bool write_lines(Output& out, std::span<const std::string> lines);
+
+// The number of banner lines.
+inline constexpr std::size_t BANNER_LINES = 3;
 
 // Writes the three banner lines; false at the first failed write.
 [[nodiscard]] bool print_banner(Output& out);

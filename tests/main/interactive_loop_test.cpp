@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "screens/game_list.hpp"
 #include "screens/report.hpp"
 #include "support/escapes.hpp"
@@ -321,3 +324,422 @@ TEST(InteractiveLoop, FailedWritesDoNotStopTheLoop) {
 }
 
 } // namespace
+
+// In a console window: every screen fits it, the list and the report are shown in pages.
+namespace {
+
+// The columns a console gives the characters of the names below (a test's own count, for the
+// characters these tests use): CJK, Hangul, fullwidth letters and emoji two, a combining mark
+// none, a character followed by U+FE0F two; escapes none.
+std::size_t columns_of(const std::string& line) {
+    std::size_t columns = 0;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const auto byte = static_cast<unsigned char>(line[at]);
+        if (byte == 0x1b) {
+            at = line.find_first_of("mHJhl", at) + 1;
+            continue;
+        }
+        std::size_t length = byte < 0x80 ? 1 : byte < 0xe0 ? 2 : byte < 0xf0 ? 3 : 4;
+        char32_t c = length == 1 ? byte : byte & (0x7fu >> length);
+        for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(line[at + i]) & 0x3f);
+        at += length;
+        if (c >= 0x300 && c <= 0x36f) continue;
+        if (c == 0xfe0f) {
+            columns += 1; // the character before it is two wide, not one
+            continue;
+        }
+        const bool wide = (c >= 0x1100 && c <= 0x115f) || (c >= 0x2e80 && c <= 0xa4cf) ||
+                          (c >= 0xac00 && c <= 0xd7a3) || (c >= 0xff00 && c <= 0xff60) ||
+                          (c >= 0x1f300 && c <= 0x1faff) || c == 0x2705 || c == 0x274c;
+        columns += wide ? 2 : 1;
+    }
+    return columns;
+}
+
+// One screen of the loop's output: its lines without escapes, the last one the prompt's.
+std::vector<std::string> lines_of(const std::string& screen) {
+    std::vector<std::string> lines;
+    std::string plain;
+    for (std::size_t at = 0; at < screen.size(); ++at) {
+        if (screen[at] == '\x1b') {
+            at = screen.find_first_of("mHJhl", at);
+            continue;
+        }
+        plain += screen[at];
+    }
+    std::size_t start = 0;
+    for (std::size_t end; (end = plain.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(plain.substr(start, end - start));
+    }
+    lines.push_back(plain.substr(start));
+    return lines;
+}
+
+// The screens the loop drew: what follows each screen clear.
+std::vector<std::string> screens_of(const std::string& output) {
+    std::vector<std::string> screens;
+    const std::string clear = T_CLEAR;
+    std::size_t at = output.find(clear);
+    while (at != std::string::npos) {
+        const std::size_t next = output.find(clear, at + clear.size());
+        screens.push_back(
+            output.substr(at + clear.size(), next == std::string::npos ? std::string::npos : next - at - clear.size()));
+        at = next;
+    }
+    return screens;
+}
+
+// The list numbers of the rows on a list screen.
+std::vector<std::size_t> numbers_on(const std::vector<std::string>& lines) {
+    std::vector<std::size_t> numbers;
+    for (const std::string& line : lines) {
+        std::size_t at = line.find_first_not_of(' ');
+        const std::size_t dot = line.find(". ", at);
+        if (at == std::string::npos || dot == std::string::npos || at + 1 > dot || at > 5) continue;
+        const std::string digits = line.substr(at, dot - at);
+        if (digits.find_first_not_of("0123456789") == std::string::npos) numbers.push_back(std::stoul(digits));
+    }
+    return numbers;
+}
+
+#define TITLE_TEXT "  \xe2\x98\xbe  DUSKMERE GAME CHECKER"
+#define SETTINGS_HINT_TEXT "  Duskmere Saturation settings not found, so it shows each game's rules only."
+#define KEYS_HINT_TEXT "  Type a number or a name and press Enter to see what's okay. Q to quit."
+
+// 94 games: 80 plain names and 14 of wide characters, emoji, combining marks and great length.
+std::vector<std::string> names_94() {
+    std::vector<std::string> names = {
+        "\xe5\x8e\x9f\xe7\xa5\x9e",                                      // 原神
+        "Poke\xcc\x81mon Legends",                                       // e and a combining acute
+        "\xf0\x9f\x8e\xae Party Night",                                  // 🎮
+        "\xe2\x9a\xa0\xef\xb8\x8f Hazard Zone",                          // ⚠️
+        "\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4 \xea\xb2\x8c\xec\x9e\x84", // 한국어 게임
+        "\xef\xbc\xa6\xef\xbc\xb5\xef\xbc\xac\xef\xbc\xac",              // ＦＵＬＬ
+        "The Extraordinarily Long and Winding Adventure of a Name That Goes On Well Past Any Window Edge",
+    };
+    std::string wide_long;
+    for (int i = 0; i < 70; ++i) wide_long += "\xe5\x8e\x9f"; // 140 columns
+    names.push_back(wide_long);
+    std::string marks_long;
+    for (int i = 0; i < 130; ++i) marks_long += "a\xcc\x81"; // 130 columns, 260 characters
+    names.push_back(marks_long);
+    std::string emoji_long;
+    for (int i = 0; i < 65; ++i) emoji_long += "\xf0\x9f\x98\x80"; // 130 columns
+    names.push_back(emoji_long);
+    for (const char* name : {"Zeta \xe2\x9c\x85 Checked", "Omega \xe2\x9d\x8c Crossed", "Caf\xc3\xa9 Racer",
+                             "Yet Another Name Long Enough To Be Cut In A Narrow Window Of Forty"}) {
+        names.emplace_back(name);
+    }
+    for (int i = 1; names.size() < 94; ++i) names.push_back("Game " + std::to_string(100 + i));
+    return names;
+}
+
+std::vector<GameEntry> games_94() {
+    std::vector<InstalledGame> games;
+    for (const std::string& name : names_94()) games.push_back({name, std::nullopt, SOURCE_GOG});
+    return build_game_list(std::move(games), CompanionSettings{});
+}
+
+struct WindowCase {
+    WindowSize window;
+    bool banner; // the window has room for the banner, the hints and one row
+};
+
+// Whether every screen of `output` fits `window`: no more lines than rows (so its top line stays
+// on screen), the prompt on the last, none wider than the window.
+void expect_screens_fit(const std::string& output, const WindowSize& window) {
+    for (const std::string& screen : screens_of(output)) {
+        const std::vector<std::string> lines = lines_of(screen);
+        EXPECT_LE(lines.size(), window.rows) << screen;
+        EXPECT_EQ(lines.back(), "  > ") << screen;
+        for (const std::string& line : lines) EXPECT_LE(columns_of(line), window.columns) << line;
+    }
+}
+
+} // namespace
+
+TEST(InteractiveLoopInAWindow, PagesTheListSoThatEnterReachesEveryNumberOncePerRound) {
+    const WindowCase cases[] = {{{80, 25}, true}, {{120, 30}, true}, {{40, 10}, false}};
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.columns) + "x" + std::to_string(c.window.rows));
+        std::vector<GameEntry> entries = games_94();
+        FakeMachine machine;
+        machine.console.window = c.window;
+        machine.input = ScriptInput(std::vector<std::string>(120, "\n"));
+        run_interactive_loop(machine.platform, entries, CompanionSettings{}, false);
+        expect_screens_fit(machine.output.text, c.window);
+
+        // Each page goes on from the last one's next number; after 94 comes 1 again.
+        const std::vector<std::string> screens = screens_of(machine.output.text);
+        ASSERT_EQ(screens.size(), 121u);
+        std::size_t expected = 1;
+        std::size_t rounds = 0;
+        for (const std::string& screen : screens) {
+            const std::vector<std::string> lines = lines_of(screen);
+            const std::vector<std::size_t> numbers = numbers_on(lines);
+            ASSERT_FALSE(numbers.empty()) << screen;
+            for (std::size_t number : numbers) {
+                ASSERT_EQ(number, expected) << screen;
+                expected = expected == 94 ? 1 : expected + 1;
+                if (expected == 1) ++rounds;
+            }
+            // The banner's title is the screen's second line when the window has room for it.
+            EXPECT_EQ(lines.size() > 1 && lines[1] == TITLE_TEXT, c.banner) << screen;
+            if (c.window.columns >= 80) {
+                const std::string page = "  Games " + std::to_string(numbers.front()) + "-" +
+                                         std::to_string(numbers.back()) + " of 94. Press Enter for the next ones.";
+                EXPECT_NE(std::find(lines.begin(), lines.end(), page), lines.end()) << screen;
+                EXPECT_NE(std::find(lines.begin(), lines.end(), KEYS_HINT_TEXT), lines.end()) << screen;
+            }
+        }
+        EXPECT_GE(rounds, 1u);
+    }
+}
+
+TEST(InteractiveLoopInAWindow, FirstPageOfTheListAt80x25) {
+    // 25 rows: the banner (3), then the rows, then the empty line, the page line, the key hint,
+    // the empty line and the prompt (5): 17 rows of games.
+    std::vector<GameEntry> entries = games_94();
+    FakeMachine machine;
+    machine.console.window = WindowSize{80, 25};
+    run_interactive_loop(machine.platform, entries, CompanionSettings{}, false);
+    // The first name, 130 letters each with its combining mark, is cut to the 72 columns a row
+    // has there (79, less 7 for the number): 71 letters and the ellipsis.
+    std::string expected = T_CLEAR T_BANNER "  " T_GREY "  1." T_RESET " ";
+    for (int i = 0; i < 71; ++i) expected += "a\xcc\x81";
+    expected += "\xe2\x80\xa6\n";
+    for (std::size_t number = 2; number <= 17; ++number) {
+        const std::string name = entries[number - 1].game.name;
+        expected += "  " T_GREY + std::string(number < 10 ? "  " : " ") + std::to_string(number) + "." T_RESET " " +
+                    name + "\n";
+    }
+    expected += "\n  " T_GREY "Games 1-17 of 94. Press Enter for the next ones." T_RESET "\n"
+                "  " T_GREY "Type a number or a name and press Enter to see what's okay. Q to quit." T_RESET "\n"
+                "\n  > ";
+    EXPECT_EQ(machine.output.text, in_alternate_screen(expected));
+}
+
+TEST(InteractiveLoopInAWindow, CutsNamesTooWideWithAnEllipsis) {
+    std::vector<GameEntry> entries = games_94();
+    FakeMachine machine;
+    machine.console.window = WindowSize{40, 10};
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < 40; ++i) lines.push_back("\n");
+    machine.input = ScriptInput(lines);
+    run_interactive_loop(machine.platform, entries, CompanionSettings{}, false);
+    // A line takes 39 columns at most (the window's last is left free), the row's number 7 of
+    // them: the long name's row shows its first 31 characters and the ellipsis.
+    const std::string& text = machine.output.text;
+    EXPECT_NE(text.find(" The Extraordinarily Long and Wi\xe2\x80\xa6\n"), std::string::npos);
+    // A name of wide characters is cut between them: 15 of them and the ellipsis.
+    std::string wide_cut = " ";
+    for (int i = 0; i < 15; ++i) wide_cut += "\xe5\x8e\x9f";
+    EXPECT_NE(text.find(wide_cut + "\xe2\x80\xa6\n"), std::string::npos);
+    EXPECT_EQ(text.find(wide_cut + "\xe5\x8e\x9f"), std::string::npos);
+    // A name that fits is whole.
+    EXPECT_NE(text.find(" Caf\xc3\xa9 Racer\n"), std::string::npos);
+}
+
+TEST(InteractiveLoopInAWindow, NumbersStayTheWholeListsOnEveryPage) {
+    std::vector<GameEntry> entries = games_94();
+    FakeMachine machine;
+    machine.console.window = WindowSize{80, 25};
+    // The third page shows rows 35 to 51; 90 is on none of the pages seen.
+    machine.input = ScriptInput({"\n", "\n", "90\n", "40\n", "q\n"});
+    run_interactive_loop(machine.platform, entries, CompanionSettings{}, false);
+    const std::vector<std::string> screens = screens_of(machine.output.text);
+    ASSERT_EQ(screens.size(), 5u);
+    EXPECT_EQ(numbers_on(lines_of(screens[2])).front(), 35u);
+    for (const auto& [screen, place] : {std::pair<std::size_t, std::size_t>{3, 89}, {4, 39}}) {
+        const std::vector<std::string> lines = lines_of(screens[screen]);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "  " + entries[place].game.name), lines.end())
+            << screens[screen];
+    }
+}
+
+TEST(InteractiveLoopInAWindow, PagesTheGamesASearchFindsThenShowsTheWholeList) {
+    std::vector<GameEntry> entries = games_94();
+    FakeMachine machine;
+    machine.console.window = WindowSize{80, 25};
+    // "game 1" is in the 80 names "Game 101" to "Game 180": a first page of 16 (the message takes
+    // a line), three of 17, a last of 13.
+    machine.input = ScriptInput({"game 1\n", "\n", "\n", "\n", "\n", "\n", "\n"});
+    run_interactive_loop(machine.platform, entries, CompanionSettings{}, false);
+    expect_screens_fit(machine.output.text, WindowSize{80, 25});
+    const std::vector<std::string> screens = screens_of(machine.output.text);
+    ASSERT_EQ(screens.size(), 8u);
+    std::vector<std::size_t> found;
+    for (std::size_t place = 0; place < entries.size(); ++place) {
+        if (entries[place].game.name.starts_with("Game 1")) found.push_back(place + 1);
+    }
+    ASSERT_EQ(found.size(), 80u);
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 1; i < 6; ++i) {
+        for (std::size_t number : numbers_on(lines_of(screens[i]))) shown.push_back(number);
+    }
+    // The numbers are the whole list's, each found game once, in list order.
+    EXPECT_EQ(shown, found);
+    const std::vector<std::string> first = lines_of(screens[1]);
+    EXPECT_NE(std::find(first.begin(), first.end(), "  Games 1-16 of 80. Press Enter for the next ones."), first.end());
+    EXPECT_NE(std::find(first.begin(), first.end(), "  80 of 94 games match \"game 1\". Press Enter to see them all."),
+              first.end());
+    EXPECT_EQ(numbers_on(lines_of(screens[5])).size(), 13u);
+    // After the last page of those found, the whole list from its top, then its second page.
+    EXPECT_EQ(numbers_on(lines_of(screens[6])).front(), 1u);
+    EXPECT_EQ(numbers_on(lines_of(screens[6])).size(), 17u);
+    EXPECT_EQ(numbers_on(lines_of(screens[7])).front(), 18u);
+}
+
+namespace {
+
+// A record whose six rules all need a note; two notes are too long for a line of 80 columns.
+constexpr std::string_view SIX_NOTES_KEYS[] = {"aaasixnotes"};
+const GameRules SIX_NOTES_RECORD{{{
+                                     {Verdict::Check, "Colour changes can hide what the game shows on purpose."},
+                                     {Verdict::Check, "Vivid colours are a matter of taste here."},
+                                     {Verdict::Check, "Lighting up dark spots is often seen as an unfair advantage "
+                                                      "by this game. Check its rules."},
+                                     {Verdict::No, "Zooming past the game's own scopes is seen as an unfair "
+                                                   "advantage here, so leave it off now."},
+                                     {Verdict::No, "Seen as an unfair advantage in this game. Turn it off."},
+                                     {Verdict::Check, "An overlay, not inside the game. Check the rules."},
+                                 }},
+                                 "Aaa Six Notes",
+                                 SIX_NOTES_KEYS,
+                                 {},
+                                 {},
+                                 "Easy Anti-Cheat"};
+
+// The 94 games, the first of them the game of the six notes.
+std::vector<GameEntry> games_with_six_notes() {
+    std::vector<GameEntry> entries = games_94();
+    entries.front().game.name = "Aaa Six Notes";
+    entries.front().rules_record = &SIX_NOTES_RECORD;
+    entries.front().active_features = nullptr;
+    return entries;
+}
+
+#define SIX_NOTES_NAME "  Aaa Six Notes"
+
+} // namespace
+
+TEST(InteractiveLoopInAWindow, ReportWithSixNotesLeavesOutTheBannerAt80x25) {
+    std::vector<GameEntry> entries = games_with_six_notes();
+    FakeMachine machine;
+    machine.console.window = WindowSize{80, 25};
+    machine.input = ScriptInput({"1\n", "\n"});
+    run_interactive_loop(machine.platform, entries, std::nullopt, false);
+    expect_screens_fit(machine.output.text, WindowSize{80, 25});
+    const std::vector<std::string> screens = screens_of(machine.output.text);
+    ASSERT_EQ(screens.size(), 3u);
+    // 21 lines of report (the two long notes take two lines each) and 4 of prompt: the whole
+    // report, from the name down, without the banner.
+    const std::vector<std::string> lines = lines_of(screens[1]);
+    ASSERT_EQ(lines.size(), 25u);
+    EXPECT_EQ(lines[0], SIX_NOTES_NAME);
+    EXPECT_EQ(lines[1], "  GOG \xc2\xb7 Easy Anti-Cheat");
+    // A note line takes 79 columns at most, the window's last being left free.
+    EXPECT_EQ(lines[8], "        Lighting up dark spots is often seen as an unfair advantage by this");
+    EXPECT_EQ(lines[9], "        game. Check its rules.");
+    EXPECT_EQ(lines[11], "        Zooming past the game's own scopes is seen as an unfair advantage here,");
+    EXPECT_EQ(lines[12], "        so leave it off now.");
+    EXPECT_EQ(lines[22], "  Press Enter for the whole list, or type a number or a name. Q to quit.");
+    // Enter after the report's end: the whole list.
+    EXPECT_EQ(numbers_on(lines_of(screens[2])).front(), 1u);
+}
+
+TEST(InteractiveLoopInAWindow, ReportWithSixNotesInPagesAt80x15) {
+    std::vector<GameEntry> entries = games_with_six_notes();
+    std::vector<std::string> whole;
+    {
+        // The same report in a window tall enough for it whole.
+        FakeMachine machine;
+        machine.console.window = WindowSize{80, 25};
+        machine.input = ScriptInput({"1\n"});
+        run_interactive_loop(machine.platform, entries, std::nullopt, false);
+        whole = lines_of(screens_of(machine.output.text).at(1));
+        whole.resize(whole.size() - 4); // the report without its prompt
+    }
+    FakeMachine machine;
+    machine.console.window = WindowSize{80, 15};
+    machine.input = ScriptInput({"1\n", "\n", "\n", "\n"});
+    run_interactive_loop(machine.platform, entries, std::nullopt, false);
+    expect_screens_fit(machine.output.text, WindowSize{80, 15});
+    const std::vector<std::string> screens = screens_of(machine.output.text);
+    ASSERT_EQ(screens.size(), 5u);
+
+    // Two pages of 15 lines: the name on top, then 10 lines of the report's 21, then the line
+    // saying Enter shows the rest and the prompt on the first, the report's own on the second.
+    std::vector<std::string> shown = {SIX_NOTES_NAME};
+    for (std::size_t page = 1; page <= 2; ++page) {
+        std::vector<std::string> lines = lines_of(screens[page]);
+        ASSERT_EQ(lines.size(), 15u) << screens[page];
+        EXPECT_EQ(lines[0], SIX_NOTES_NAME) << screens[page];
+        EXPECT_EQ(lines[12], page == 1 ? "  Press Enter for the rest of the report."
+                                       : "  Press Enter for the whole list, or type a number or a name. Q to quit.")
+            << screens[page];
+        shown.insert(shown.end(), lines.begin() + 1, lines.end() - 4);
+    }
+    // Every line of the report shown once, in order, over the pages.
+    EXPECT_EQ(shown, whole);
+    // Enter after the last page: the whole list, then its second page.
+    EXPECT_EQ(numbers_on(lines_of(screens[3])).front(), 1u);
+    EXPECT_EQ(numbers_on(lines_of(screens[4])).front(), numbers_on(lines_of(screens[3])).back() + 1);
+}
+
+TEST(InteractiveLoopInAWindow, ANumberOrQAtAPageOfTheReportIsAnsweredAsAtItsEnd) {
+    std::vector<GameEntry> entries = games_with_six_notes();
+    FakeMachine machine;
+    machine.console.window = WindowSize{80, 15};
+    machine.input = ScriptInput({"1\n", "40\n", "1\n", "q\n", "\n"});
+    run_interactive_loop(machine.platform, entries, std::nullopt, false);
+    const std::vector<std::string> screens = screens_of(machine.output.text);
+    ASSERT_EQ(screens.size(), 4u);
+    const std::vector<std::string> report_40 = lines_of(screens[2]);
+    EXPECT_NE(std::find(report_40.begin(), report_40.end(), "  " + entries[39].game.name), report_40.end());
+    EXPECT_EQ(lines_of(screens[3])[0], SIX_NOTES_NAME);
+    // q quit there: the last line was never read.
+    EXPECT_EQ(machine.input.reads, 4u);
+}
+
+namespace {
+
+// Enter, each time after the window has taken the next of `sizes`.
+class ResizingInput : public Input {
+public:
+    ResizingInput(FakeConsole& console, std::vector<WindowSize> sizes) : console_(console), sizes_(std::move(sizes)) {}
+    std::optional<std::string> read_line() override {
+        if (next_ == sizes_.size()) return std::nullopt;
+        console_.window = sizes_[next_++];
+        return "\n";
+    }
+
+private:
+    FakeConsole& console_;
+    std::vector<WindowSize> sizes_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+TEST(InteractiveLoopInAWindow, TakesTheWindowsSizeAtEachScreen) {
+    std::vector<GameEntry> entries = games_94();
+    FakeMachine machine;
+    machine.console.window = WindowSize{80, 25};
+    ResizingInput input(machine.console, {{120, 30}, {80, 12}});
+    const Platform platform{machine.files, machine.registry, machine.environment,
+                            input,         machine.output,   machine.console};
+    run_interactive_loop(platform, entries, CompanionSettings{}, false);
+    const std::vector<std::string> screens = screens_of(machine.output.text);
+    ASSERT_EQ(screens.size(), 3u);
+    // The banner and five lines below the rows leave 17 rows at 80x25, then 22 at 120x30 from
+    // the next one on, then 4 at 80x12.
+    const std::vector<std::pair<std::size_t, std::size_t>> pages = {{1, 17}, {18, 39}, {40, 43}};
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const std::vector<std::size_t> numbers = numbers_on(lines_of(screens[i]));
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_EQ(std::pair(numbers.front(), numbers.back()), pages[i]) << screens[i];
+    }
+    EXPECT_EQ(lines_of(screens.back()).size(), 12u);
+}

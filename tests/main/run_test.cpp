@@ -551,3 +551,34 @@ TEST(RunProgram, GameNumberOutsideTheListFails) {
 }
 
 } // namespace
+
+TEST(RunMode, PrintedOnceIntoAConsoleEveryLineFitsItsWidth) {
+    // Into a console of 30 columns (so lines of 29 at most) and 5 rows: the whole list, as
+    // nothing is read after it, its long name cut and its hint wrapped; the report wrapped.
+    std::vector<InstalledGame> games;
+    for (const char* name : {"Alpha", "Stardew Valley Extended Edition"}) games.push_back({name, std::nullopt, "GOG"});
+    std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+    {
+        FakeMachine machine;
+        machine.console.window = WindowSize{30, 5};
+        StringOutput errors;
+        EXPECT_EQ(run_mode(machine.platform, errors, {"checker.exe", "--list"}, entries, std::nullopt, false), 0);
+        EXPECT_EQ(machine.output.text, T_BANNER "  " T_GREY "  1." T_RESET " Alpha\n"
+                                                "  " T_GREY "  2." T_RESET " Stardew Valley Extend\xe2\x80\xa6\n"
+                                                "\n"
+                                                "  " T_YELLOW "Duskmere Saturation" T_RESET "\n"
+                                                "  " T_YELLOW "settings not found, so it" T_RESET "\n"
+                                                "  " T_YELLOW "shows each game's rules" T_RESET "\n"
+                                                "  " T_YELLOW "only." T_RESET "\n");
+    }
+    FakeMachine machine;
+    machine.console.window = WindowSize{30, 5};
+    StringOutput errors;
+    EXPECT_EQ(run_mode(machine.platform, errors, {"checker.exe", "--game", "2"}, entries, std::nullopt, false), 0);
+    StringOutput expected;
+    ASSERT_TRUE(show_report(expected, entries[1], false, 29));
+    EXPECT_EQ(machine.output.text, expected.text);
+    EXPECT_NE(
+        machine.output.text.find("  " T_BOLD "Stardew Valley Extended" T_RESET "\n  " T_BOLD "Edition" T_RESET "\n"),
+        std::string::npos);
+}

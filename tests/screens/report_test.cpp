@@ -222,6 +222,49 @@ TEST(Report, ControlCharactersInNamesAreShownAsReplacementCharacters) {
 
 // clang-format on
 
+// clang-format off
+TEST(Report, FitsAWidthBreakingBetweenWordsAndItems) {
+    // Rust in a window of 40 columns, so lines of 39 at most: the name and every line of text
+    // break between words, a note goes on at its own indent, the details line and the legend
+    // break between their items (the separator's dot ends the line). A setting that does not
+    // fit beside its feature's name goes under it, at the name's column: "Off" would take 40
+    // columns there, "On" takes 39.
+    const GameEntry entry = make_entry("Rust", "Steam", record_named("Rust"),
+                                       {{"Off", false}, {"Off", false}, {"On", true},
+                                        {"Off", false}, {"Off", false}, {"Off", false}},
+                                       "Night look");
+    StringOutput out;
+    ASSERT_TRUE(show_report(out, entry, false, 39));
+    EXPECT_EQ(out.text,
+              T_BANNER
+              "  " T_BOLD "Rust" T_RESET "\n"
+              "  " T_GREY "Steam" DOT "Easy Anti-Cheat \xc2\xb7" T_RESET "\n"
+              "  " T_GREY "uses its own look \"Night look\"" T_RESET "\n"
+              "\n"
+              "   " L_OK "  " T_GREY P_SATURATION " " T_RESET "\n"
+              "         " T_GREY "Off" T_RESET "\n"
+              "   " L_OK "  " T_GREY P_VIBRANCE " " T_RESET "\n"
+              "         " T_GREY "Off" T_RESET "\n"
+              "   " L_CHECK "  " T_YELLOW P_BRIGHTNESS T_RESET " On\n"
+              NOTE("Fine for the look. Facepunch")
+              NOTE("calls gamma boosting to see at")
+              NOTE("night unfair.")
+              "   " L_NO "  " T_GREY P_DARK_BOOST " " T_RESET "\n"
+              "         " T_GREY "Off" T_RESET "\n"
+              "   " L_NO "  " T_GREY P_ZOOM " " T_RESET "\n"
+              "         " T_GREY "Off" T_RESET "\n"
+              "   " L_CHECK "  " T_GREY P_CROSSHAIR " " T_RESET "\n"
+              "         " T_GREY "Off" T_RESET "\n"
+              "\n"
+              "\n"
+              "  " L_OK " low risk\n"
+              "  " L_CHECK " check the game's rules\n"
+              "  " L_NO " the game's rules say no\n"
+              "  " T_GREY "A guide from what each game says" T_RESET "\n"
+              "  " T_GREY "publicly, not a promise." T_RESET "\n");
+}
+// clang-format on
+
 TEST(Report, StopsAtTheFirstFailedWrite) {
     // Every line is one write, so after a failure at write k exactly the first k-1 lines are out.
     std::vector<std::string> lines;

@@ -139,8 +139,8 @@ private:
     std::size_t fail_at_;
 };
 
-// A console of the kind a test sets: no console unless told. Each clear is recorded as the
-// number of bytes `written` (the output's text) held at that moment.
+// A console of the kind and window size a test sets: no console and no window unless told. Each
+// clear is recorded as the number of bytes `written` (the output's text) held at that moment.
 class FakeConsole : public Console {
 public:
     explicit FakeConsole(const std::string& written) : written_(written) {}
@@ -149,7 +149,9 @@ public:
         clears.push_back(written_.size());
         return true;
     }
+    std::optional<WindowSize> window_size() const override { return window; }
     ConsoleKind console_kind = ConsoleKind::None;
+    std::optional<WindowSize> window;
     std::vector<std::size_t> clears;
 
 private:
