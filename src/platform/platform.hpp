@@ -145,6 +145,8 @@ public:
     // The bytes of the next line, with its line feed when it had one; none at end of
     // input, on a read failure, or for Ctrl+Z typed at the start of a console line.
     virtual std::optional<std::string> read_line() = 0;
+    // Whether standard input is a console, where a player types; false for a file or a pipe.
+    virtual bool is_console() const = 0;
 };
 
 // Standard output.
@@ -165,7 +167,7 @@ enum class ConsoleKind {
     // (the legacy console, Windows before 10 version 1511).
     NoEscapes,
     // A file, a pipe or nothing: what is written stays bytes, escapes included.
-    None,
+    NotAConsole,
 };
 
 // The console behind standard output.
@@ -177,6 +179,14 @@ public:
     // Blanks the console's whole buffer and puts the cursor at its top left through the
     // console's own calls, for a console that takes no escapes; false when that failed.
     virtual bool clear() = 0;
+    // Enters the console's alternate screen, whose screens go once it is left: the escape
+    // ESC "[?1049h" written to standard output where escapes stay (a console that takes them, a
+    // file, a pipe), a second screen buffer of its own where the console takes none. False
+    // when that failed.
+    virtual bool enter_alternate_screen() = 0;
+    // Leaves the alternate screen for what the console showed before: ESC "[?1049l", or the
+    // original screen buffer again. False when that failed.
+    virtual bool leave_alternate_screen() = 0;
 };
 
 // Everything the program reads from or writes to the machine.
