@@ -1,6 +1,6 @@
 // The program's entry point on Windows: the console set up and, when the program ends, put back
-// as it was, its styles reset and its alternate screen left also on Ctrl+C; arguments as the C run time splits them;
-// the real machine.
+// as it was, its styles reset and its alternate screen left also on Ctrl+C; arguments as the C
+// run time splits them; the real machine.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>

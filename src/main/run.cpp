@@ -112,8 +112,9 @@ std::optional<std::string> unquoted_name_error(const std::vector<std::string>& a
 std::optional<std::string> argument_error(const std::vector<std::string>& arguments) {
     if (const std::optional<std::size_t> game = first_game_option(arguments)) {
         for (std::size_t at = *game + 2; at < arguments.size(); ++at) {
-            if (arguments[at] == "--game")
+            if (arguments[at] == "--game") {
                 return "The option --game is given twice. Run with --help to see the options.\n";
+            }
         }
         if (*game + 1 == arguments.size()) {
             return "The option --game needs a number or a name. Run with --help to see the options.\n";
@@ -250,7 +251,8 @@ int run_program(const Platform& machine, Output& errors, const std::vector<std::
         errors.flush();
         return 2;
     }
-    if (has_argument(arguments, "--version"))
+    if (has_argument(arguments, "--version")) {
         return print_and_end(machine, "Duskmere Game Checker " DUSKMERE_VERSION_TEXT "\n");
+    }
     return run_on_machine(machine, errors, arguments);
 }

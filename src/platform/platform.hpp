@@ -176,8 +176,9 @@ public:
     virtual ~Console() = default;
     // What standard output is; the same answer for the whole run.
     virtual ConsoleKind kind() const = 0;
-    // Blanks the console's whole buffer and puts the cursor at its top left through the
-    // console's own calls, for a console that takes no escapes; false when that failed.
+    // Blanks the console's screen and puts the cursor at its top left through the console's own
+    // calls, for a console that takes no escapes: the whole of the alternate screen's buffer, or
+    // outside it the window's rows alone, never the player's scroll-back; false when that failed.
     virtual bool clear() = 0;
     // Enters the console's alternate screen, whose screens go once it is left: the escape
     // ESC "[?1049h" written to standard output where escapes stay (a console that takes them, a
