@@ -121,3 +121,17 @@ class ConsoleLeftAsFound(ConsoleCase):
                     # The player's line, then what the shell printed after: nothing of the loop's.
                     shown = [line for line in self.last_screen.splitlines() if line.strip()]
                     self.assertEqual(shown, [BEFORE_RUN, "EXIT=0"], self.last_screen)
+
+
+class UnitTestsInConsole(ConsoleCase):
+    """The Windows unit tests that need a real console (which CTest's runs have not), run in one."""
+
+    def test_second_screen_buffer_against_wines_console(self):
+        if not Run.args.unit_tests:
+            self.skipTest("no --unit-tests given")
+        run = self.console.start(wine_command("wine", windows(Run.args.unit_tests), "--gtest_filter=RealConsole.*",
+                                              "--gtest_color=no"),
+                                 width=80, height=25)
+        screen = self.console.wait_for(run, "EXIT=")
+        self.assertIn("EXIT=0", screen)
+        self.assertIn("[  PASSED  ] 1 test.", screen)
