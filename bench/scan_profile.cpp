@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
         ++system_writes;
         return true;
     });
-    const std::string nothing_written;
+    FailingOutput nothing_written;
     FakeConsole console(nothing_written);
     Platform machine{quiet_files, quiet_registry, environment, input, output, console};
 

@@ -151,10 +151,10 @@ void run_screens(const Platform& machine, std::vector<GameEntry>& entries,
 
 void run_interactive_loop(const Platform& machine, std::vector<GameEntry>& entries,
                           const std::optional<CompanionSettings>& settings, bool use_emoji, std::string_view search) {
-    // Not colour, so written with NO_COLOR too. Ctrl+C, Ctrl+Break and the window's close end
-    // the process elsewhere, where the entry point leaves the alternate screen in their stead.
-    (void)machine.output.write(ENTER_ALTERNATE_SCREEN);
+    // Not colour, so entered with NO_COLOR too. Ctrl+C, Ctrl+Break and the window's close end
+    // the process elsewhere, where the entry point has the console leave it in their stead.
+    (void)machine.console.enter_alternate_screen();
     run_screens(machine, entries, settings, use_emoji, search);
-    (void)machine.output.write(LEAVE_ALTERNATE_SCREEN);
+    (void)machine.console.leave_alternate_screen();
     machine.output.flush();
 }

@@ -12,6 +12,6 @@ int main(int argc, char** argv) {
     // A closed pipe is a failed write, not the end of the process.
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> arguments(argv, argv + argc);
-    RealPlatform machine([] { return isatty(1) != 0 ? ConsoleKind::Escapes : ConsoleKind::None; });
+    RealPlatform machine([] { return isatty(1) != 0 ? ConsoleKind::Escapes : ConsoleKind::NotAConsole; });
     return run_program(machine.platform(), machine.errors(), arguments);
 }

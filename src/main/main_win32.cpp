@@ -1,17 +1,19 @@
 // The program's entry point on Windows: the console set up and, when the program ends, put back
-// as it was, its alternate screen left also on Ctrl+C; arguments as the C run time splits them;
-// the real machine.
+// as it was, its styles reset and its alternate screen left also on Ctrl+C; arguments as the C
+// run time splits them; the real machine.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "main/run.hpp"
+#include "platform/console_screen.hpp"
 #include "platform/real_platform.hpp"
-#include "screens/style.hpp"
 #include "text/utf.hpp"
 
 namespace {
@@ -56,68 +58,23 @@ void put_back_console() {
     ReleaseSRWLockExclusive(&console_lock);
 }
 
-// The screens' output, which notes whether the interactive loop has the console in its
-// alternate screen: it has from the piece that enters it until the piece that leaves it. That
-// flag is what the console control handler goes by, and only what passed through here sets it:
-// an output above this one that drops escapes (for a console that takes none) keeps the loop's
-// piece from coming here, so the flag stays down; one below it drops the leaving piece written
-// here as well. The lock keeps the handler's write from falling inside a piece of the screens,
-// and their buffer from being used by two threads at once.
-class ScreenOutput : public Output {
-public:
-    explicit ScreenOutput(Output& out) : out_(out) {}
-    [[nodiscard]] bool write(std::string_view bytes) override {
-        AcquireSRWLockExclusive(&lock_);
-        // Once the handler has left the alternate screen the process is ending: nothing more.
-        const bool written = !ending_ && out_.write(bytes);
-        if (written && bytes == ENTER_ALTERNATE_SCREEN) in_alternate_screen_ = true;
-        if (written && bytes == LEAVE_ALTERNATE_SCREEN) in_alternate_screen_ = false;
-        ReleaseSRWLockExclusive(&lock_);
-        return written;
-    }
-    bool flush() override {
-        AcquireSRWLockExclusive(&lock_);
-        const bool flushed = !ending_ && out_.flush();
-        ReleaseSRWLockExclusive(&lock_);
-        return flushed;
-    }
-    // For the console control handler: what the screens wrote goes out, then, when the loop is
-    // in the alternate screen, the piece that leaves it; from then on nothing is written.
-    void leave_for_good() {
-        AcquireSRWLockExclusive(&lock_);
-        if (!ending_) {
-            (void)out_.flush();
-            if (in_alternate_screen_ && out_.write(LEAVE_ALTERNATE_SCREEN)) in_alternate_screen_ = false;
-            (void)out_.flush();
-            ending_ = true;
-        }
-        ReleaseSRWLockExclusive(&lock_);
-    }
+// The machine while run_program runs, for the handler; set and cleared under the lock.
+SRWLOCK machine_lock = SRWLOCK_INIT;
+const RealPlatform* running_machine = nullptr;
 
-private:
-    Output& out_;
-    SRWLOCK lock_ = SRWLOCK_INIT;
-    bool in_alternate_screen_ = false;
-    bool ending_ = false;
-};
-
-// The screens' output while run_program runs, for the handler; set and cleared under the lock.
-SRWLOCK screen_lock = SRWLOCK_INIT;
-ScreenOutput* screen_output = nullptr;
-
-void set_screen_output(ScreenOutput* output) {
-    AcquireSRWLockExclusive(&screen_lock);
-    screen_output = output;
-    ReleaseSRWLockExclusive(&screen_lock);
+void set_running_machine(const RealPlatform* machine) {
+    AcquireSRWLockExclusive(&machine_lock);
+    running_machine = machine;
+    ReleaseSRWLockExclusive(&machine_lock);
 }
 
-// Ctrl+C, Ctrl+Break, the window's close, the end of the session: the alternate screen is left
-// while the console still takes escapes, the console is put back, and the system's own handling
-// goes on, which ends the program as it would have without this.
+// Ctrl+C, Ctrl+Break, the window's close, the end of the session: the styles are reset and the
+// alternate screen is left while the console still takes escapes, the console is put back, and
+// the system's own handling goes on, which ends the program as it would have without this.
 BOOL WINAPI put_back_on_console_event(DWORD) {
-    AcquireSRWLockExclusive(&screen_lock);
-    if (screen_output != nullptr) screen_output->leave_for_good();
-    ReleaseSRWLockExclusive(&screen_lock);
+    AcquireSRWLockExclusive(&machine_lock);
+    if (running_machine != nullptr) running_machine->end_on_console_event();
+    ReleaseSRWLockExclusive(&machine_lock);
     put_back_console();
     return FALSE;
 }
@@ -136,14 +93,10 @@ ConsoleKind setup_console() {
     SetConsoleCtrlHandler(put_back_on_console_event, TRUE);
 
     SetConsoleOutputCP(65001);
-    ConsoleKind kind = ConsoleKind::None;
-    if (as_found.has_mode) {
-        // The legacy console and Windows before 10 version 1511 refuse the flag: their player
-        // would see every escape as text, so the run then writes none.
-        const bool escapes = SetConsoleMode(as_found.output, as_found.mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
-                             (as_found.mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
-        kind = escapes ? ConsoleKind::Escapes : ConsoleKind::NoEscapes;
-    }
+    const bool escapes_switched_on =
+        as_found.has_mode && SetConsoleMode(as_found.output, as_found.mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    const ConsoleKind kind = kind_of_console(
+        as_found.has_mode ? std::optional<std::uint32_t>(as_found.mode) : std::nullopt, escapes_switched_on);
     SetConsoleTitleW(L"Duskmere Game Checker");
     ReleaseSRWLockExclusive(&console_lock);
     return kind;
@@ -163,12 +116,9 @@ int wmain(int argc, wchar_t** argv) {
     {
         // The platform sets the error mode first, then has the console set up.
         RealPlatform machine(setup_console);
-        const Platform& real = machine.platform();
-        ScreenOutput screens(real.output);
-        set_screen_output(&screens);
-        const Platform watched{real.files, real.registry, real.environment, real.input, screens, real.console};
-        status = run_program(watched, machine.errors(), arguments);
-        set_screen_output(nullptr);
+        set_running_machine(&machine);
+        status = run_program(machine.platform(), machine.errors(), arguments);
+        set_running_machine(nullptr);
     }
     // Every mode ends here, and by now all that was written has gone out through the console
     // as it was set up.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -36,7 +37,8 @@ constexpr std::string_view USAGE = "  Duskmere Game Checker tells, for each game
                                    "    --game NUMBER        print the report of game NUMBER of the list and end\n"
                                    "    --game NAME          print the report of the one game whose name holds NAME\n"
                                    "                         and end; when several games or none do, start the\n"
-                                   "                         list with that search\n"
+                                   "                         list with that search (with input from a file or a\n"
+                                   "                         pipe: say so and end)\n"
                                    "    --emoji              draw the verdicts as emoji (always in Windows Terminal)\n"
                                    "    --help, -h, -?, /?   print this help and end\n"
                                    "    --version            print the version and end\n"
@@ -54,7 +56,9 @@ constexpr std::string_view USAGE = "  Duskmere Game Checker tells, for each game
                                    "  It only reads: it writes no file, no registry value and no log.\n"
                                    "\n"
                                    "  Exit status: 0; 1 when --game is followed by a number that is not on the\n"
-                                   "  list; 2 for an unknown option.\n";
+                                   "  list, or, with input from a file or a pipe, by a name that does not find\n"
+                                   "  one game; 2 for an unknown option or a --game without its value or given\n"
+                                   "  twice.\n";
 
 bool has_argument(const std::vector<std::string>& arguments, std::string_view option) {
     return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
@@ -70,17 +74,57 @@ bool is_option(std::string_view argument) {
            std::find(std::begin(OTHER_OPTIONS), std::end(OTHER_OPTIONS), argument) != std::end(OTHER_OPTIONS);
 }
 
+// Where the first --game stands among `arguments` (the program path searched too, as for every
+// option); none without one.
+std::optional<std::size_t> first_game_option(const std::vector<std::string>& arguments) {
+    auto game = std::find(arguments.begin(), arguments.end(), "--game");
+    if (game == arguments.end()) return std::nullopt;
+    return static_cast<std::size_t>(game - arguments.begin());
+}
+
 // The first argument after the program path that is neither an option nor the value that the
-// first --game takes; none when every argument is one. What follows a later --game is judged
-// like any other argument.
+// first --game takes; none when every argument is one.
 std::optional<std::string_view> first_unknown_argument(const std::vector<std::string>& arguments) {
-    bool game_seen = false;
+    const std::optional<std::size_t> game = first_game_option(arguments);
     for (std::size_t at = 1; at < arguments.size(); ++at) {
+        if (game && at == *game + 1) continue;
         if (!is_option(arguments[at])) return arguments[at];
-        if (arguments[at] == "--game" && !game_seen) {
-            game_seen = true;
-            ++at;
+    }
+    return std::nullopt;
+}
+
+// A name of several words given to --game without quotes, its first word at `value`: the
+// message that names the first word left over and shows the name in quotes; none when the
+// argument after the value is an option, or looks like one, or there is none.
+std::optional<std::string> unquoted_name_error(const std::vector<std::string>& arguments, std::size_t value) {
+    std::size_t end = value + 1;
+    while (end < arguments.size() && !arguments[end].starts_with('-') && !arguments[end].starts_with('/')) ++end;
+    if (end == value + 1) return std::nullopt;
+    std::string name = displayable(arguments[value]);
+    for (std::size_t at = value + 1; at < end; ++at) name += " " + displayable(arguments[at]);
+    return "Unknown option \"" + displayable(arguments[value + 1]) +
+           "\". A name of several words goes in quotes: --game \"" + name + "\".\n";
+}
+
+// What is wrong with `arguments`, checked in this order, as the line standard error gets: a
+// second --game, a --game without its value, a name in several words, any other argument that
+// is no option. None when nothing is. What follows the first --game is its value, whatever it is.
+std::optional<std::string> argument_error(const std::vector<std::string>& arguments) {
+    if (const std::optional<std::size_t> game = first_game_option(arguments)) {
+        for (std::size_t at = *game + 2; at < arguments.size(); ++at) {
+            if (arguments[at] == "--game") {
+                return "The option --game is given twice. Run with --help to see the options.\n";
+            }
         }
+        if (*game + 1 == arguments.size()) {
+            return "The option --game needs a number or a name. Run with --help to see the options.\n";
+        }
+        if (std::optional<std::string> error = unquoted_name_error(arguments, *game + 1)) return error;
+    }
+    // A misspelt option would otherwise be taken for none and the loop started. The argument is
+    // shown as names are, so that it cannot drive the terminal.
+    if (std::optional<std::string_view> unknown = first_unknown_argument(arguments)) {
+        return "Unknown option \"" + displayable(*unknown) + "\". Run with --help to see the options.\n";
     }
     return std::nullopt;
 }
@@ -90,6 +134,26 @@ std::optional<std::string_view> first_unknown_argument(const std::vector<std::st
 std::string_view search_text(std::string_view argument) {
     if (!is_valid_utf8(argument)) return {};
     return trim_white_space(argument);
+}
+
+} // namespace
+
+namespace {
+
+// The answer to a --game name when no player can pick at a prompt (standard input is a file or a
+// pipe): `found`, the rows the search text `search` found, are none or several, and both are
+// errors. Several are listed once, as --list lists, so that a script can pick by number.
+int answer_without_prompt(const Platform& machine, Output& errors, const std::vector<GameEntry>& entries,
+                          const std::vector<std::size_t>& found, std::string_view search) {
+    const std::string shown = displayable(search);
+    if (found.empty()) {
+        (void)errors.write("No game matches \"" + shown + "\".\n");
+        return 1;
+    }
+    (void)show_game_list(machine.output, entries, found, ListHint::None);
+    (void)errors.write(std::to_string(found.size()) + " games match \"" + shown +
+                       "\": add to the name, or use one of their numbers.\n");
+    return 1;
 }
 
 } // namespace
@@ -128,55 +192,67 @@ int run_mode(const Platform& machine, Output& errors, const std::vector<std::str
             (void)show_entry_report(machine, entries[found.front()], settings, use_emoji);
             return 0;
         }
+        if (!machine.input.is_console()) return answer_without_prompt(machine, errors, entries, found, search);
     }
     run_interactive_loop(machine, entries, settings, use_emoji, search);
     return 0;
 }
 
-int run_program(const Platform& machine, Output& errors, const std::vector<std::string>& arguments) {
-    // Help and the version are answered before anything is read from the machine.
-    if (asks_for_help(arguments)) {
-        (void)machine.output.write(USAGE);
-        machine.output.flush();
-        return 0;
+namespace {
+
+// Writes `text` to standard output for a mode that prints it and ends; status 0.
+int print_and_end(const Platform& machine, std::string_view text) {
+    (void)machine.output.write(text);
+    machine.output.flush();
+    return 0;
+}
+
+// `machine` with `out` for its standard output.
+Platform with_output(const Platform& machine, Output& out) {
+    return {machine.files, machine.registry, machine.environment, machine.input, out, machine.console};
+}
+
+// Runs `mode` with every screen going through one output chosen here: the machine's own, one
+// that drops the colour and bold escapes, or, for a console that shows escapes as text, one that
+// drops them all and clears the screen by the console's calls. The screens never know which.
+int with_screen_output(const Platform& machine, const std::function<int(const Platform&)>& mode) {
+    if (machine.console.kind() == ConsoleKind::NoEscapes) {
+        EscapelessOutput escapeless(machine.output, machine.console);
+        return mode(with_output(machine, escapeless));
     }
-    // A misspelt option would otherwise be taken for none and the loop started: say so, before
-    // anything is read. The argument is shown as names are, so that it cannot drive the terminal.
-    if (std::optional<std::string_view> unknown = first_unknown_argument(arguments)) {
-        (void)errors.write("Unknown option \"" + displayable(*unknown) + "\". Run with --help to see the options.\n");
+    const std::optional<std::string> no_color = machine.environment.get("NO_COLOR");
+    if (no_color && !no_color->empty()) {
+        ColourlessOutput colourless(machine.output);
+        return mode(with_output(machine, colourless));
+    }
+    return mode(machine);
+}
+
+// Reads the machine (the settings, then the games) and runs the mode the arguments choose.
+int run_on_machine(const Platform& machine, Output& errors, const std::vector<std::string>& arguments) {
+    const bool use_emoji = machine.environment.get("WT_SESSION").has_value() || has_argument(arguments, "--emoji");
+    const std::optional<CompanionSettings> settings = load_companion_settings(machine);
+    std::vector<GameEntry> entries = build_game_list(find_installed_games(machine), settings);
+    const int status = with_screen_output(machine, [&](const Platform& chosen) {
+        return run_mode(chosen, errors, arguments, entries, settings, use_emoji);
+    });
+    machine.output.flush();
+    errors.flush();
+    return status;
+}
+
+} // namespace
+
+int run_program(const Platform& machine, Output& errors, const std::vector<std::string>& arguments) {
+    // Help, the arguments' errors and the version are answered before anything is read.
+    if (asks_for_help(arguments)) return print_and_end(machine, USAGE);
+    if (std::optional<std::string> error = argument_error(arguments)) {
+        (void)errors.write(*error);
         errors.flush();
         return 2;
     }
     if (has_argument(arguments, "--version")) {
-        (void)machine.output.write("Duskmere Game Checker " DUSKMERE_VERSION_TEXT "\n");
-        machine.output.flush();
-        return 0;
+        return print_and_end(machine, "Duskmere Game Checker " DUSKMERE_VERSION_TEXT "\n");
     }
-
-    const bool use_emoji = machine.environment.get("WT_SESSION").has_value() || has_argument(arguments, "--emoji");
-    const std::optional<std::string> no_color = machine.environment.get("NO_COLOR");
-    const std::optional<CompanionSettings> settings = load_companion_settings(machine);
-    std::vector<GameEntry> entries = build_game_list(find_installed_games(machine), settings);
-
-    // Every screen goes through one output chosen here: the machine's own, one that drops the
-    // colour and bold escapes, or, for a console that shows escapes as text, one that drops
-    // them all and clears the screen by the console's calls. The screens never know which.
-    auto run_with = [&](Output& screens) {
-        const Platform chosen{machine.files, machine.registry, machine.environment,
-                              machine.input, screens,          machine.console};
-        return run_mode(chosen, errors, arguments, entries, settings, use_emoji);
-    };
-    int status = 0;
-    if (machine.console.kind() == ConsoleKind::NoEscapes) {
-        EscapelessOutput escapeless(machine.output, machine.console);
-        status = run_with(escapeless);
-    } else if (no_color && !no_color->empty()) {
-        ColourlessOutput colourless(machine.output);
-        status = run_with(colourless);
-    } else {
-        status = run_mode(machine, errors, arguments, entries, settings, use_emoji);
-    }
-    machine.output.flush();
-    errors.flush();
-    return status;
+    return run_on_machine(machine, errors, arguments);
 }

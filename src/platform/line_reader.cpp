@@ -9,7 +9,7 @@ constexpr std::size_t BLOCK_SIZE = 4096;
 
 } // namespace
 
-LineReader::LineReader(Read read) : read_(std::move(read)) {}
+LineReader::LineReader(Read read, bool console) : read_(std::move(read)), console_(console) {}
 
 std::optional<std::string> LineReader::read_line() {
     for (;;) {

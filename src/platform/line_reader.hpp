@@ -15,13 +15,15 @@ public:
     // it stored: 0 at the end of input, a negative number when the read failed.
     using Read = std::function<std::ptrdiff_t(char* buffer, std::size_t capacity)>;
 
-    explicit LineReader(Read read);
+    // `console` is what `is_console` answers: whether the bytes come from a terminal.
+    explicit LineReader(Read read, bool console = false);
 
     // The bytes up to and with the next line feed, unchanged (a carriage return before it is
     // kept); at the end, the bytes after the last line feed if there are any; none once all
     // is handed out. A line already read is handed out without reading again, and after the
     // end of input or a failed read `read` is not called again.
     std::optional<std::string> read_line() override;
+    bool is_console() const override { return console_; }
 
 private:
     Read read_;
@@ -29,4 +31,5 @@ private:
     // How much of `pending_` is known to hold no line feed.
     std::size_t scanned_ = 0;
     bool finished_ = false;
+    bool console_;
 };

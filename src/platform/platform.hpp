@@ -145,6 +145,8 @@ public:
     // The bytes of the next line, with its line feed when it had one; none at end of
     // input, on a read failure, or for Ctrl+Z typed at the start of a console line.
     virtual std::optional<std::string> read_line() = 0;
+    // Whether standard input is a console, where a player types; false for a file or a pipe.
+    virtual bool is_console() const = 0;
 };
 
 // Standard output.
@@ -165,7 +167,7 @@ enum class ConsoleKind {
     // (the legacy console, Windows before 10 version 1511).
     NoEscapes,
     // A file, a pipe or nothing: what is written stays bytes, escapes included.
-    None,
+    NotAConsole,
 };
 
 // The size of a console's window: the columns and rows of the buffer it shows.
@@ -180,13 +182,22 @@ public:
     virtual ~Console() = default;
     // What standard output is; the same answer for the whole run.
     virtual ConsoleKind kind() const = 0;
-    // Blanks the console's whole buffer and puts the cursor at its top left through the
-    // console's own calls, for a console that takes no escapes; false when that failed.
+    // Blanks the console's screen and puts the cursor at its top left through the console's own
+    // calls, for a console that takes no escapes: the whole of the alternate screen's buffer, or
+    // outside it the window's rows alone, never the player's scroll-back; false when that failed.
     virtual bool clear() = 0;
     // The size of the window standard output's console shows now (asked anew at each call, so
     // that a window resized between two screens is honoured); none when standard output is not
     // a console or the console does not say.
     virtual std::optional<WindowSize> window_size() const = 0;
+    // Enters the console's alternate screen, whose screens go once it is left: the escape
+    // ESC "[?1049h" written to standard output where escapes stay (a console that takes them, a
+    // file, a pipe), a second screen buffer of its own where the console takes none. False
+    // when that failed.
+    virtual bool enter_alternate_screen() = 0;
+    // Leaves the alternate screen for what the console showed before: ESC "[?1049l", or the
+    // original screen buffer again. False when that failed.
+    virtual bool leave_alternate_screen() = 0;
 };
 
 // Everything the program reads from or writes to the machine.

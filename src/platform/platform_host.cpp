@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/console_screen.hpp"
 #include "platform/line_reader.hpp"
 #include "platform/output.hpp"
 #include "platform/real_platform.hpp"
@@ -154,40 +155,37 @@ bool write_fd(int fd, std::string_view bytes) {
 bool write_stdout(std::string_view bytes) { return write_fd(1, bytes); }
 bool write_stderr(std::string_view bytes) { return write_fd(2, bytes); }
 
-// Off Windows a terminal carries out escapes, so a console never has to be cleared by calls.
-class HostConsole : public Console {
+// Off Windows a terminal carries out escapes, so it never needs a screen buffer of its own.
+class HostScreenBuffers : public ScreenBuffers {
 public:
-    explicit HostConsole(ConsoleKind kind) : kind_(kind) {}
-    ConsoleKind kind() const override { return kind_; }
-    bool clear() override { return false; }
+    bool use_new_buffer() override { return false; }
+    bool use_first_buffer() override { return true; }
+    bool clear(bool) override { return false; }
     std::optional<WindowSize> window_size() const override {
         winsize size{};
-        if (kind_ == ConsoleKind::None || ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
-            return std::nullopt;
-        }
+        if (ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return std::nullopt;
         return WindowSize{size.ws_col, size.ws_row};
     }
-
-private:
-    ConsoleKind kind_;
 };
 
 } // namespace
 
 struct RealPlatform::Parts {
-    explicit Parts(ConsoleKind kind) : console(kind) {}
+    explicit Parts(ConsoleKind kind) : console(kind, output, buffers) {}
     HostFiles files;
     HostRegistry registry;
     HostEnvironment environment;
-    LineReader input{read_stdin};
+    LineReader input{read_stdin, isatty(0) != 0};
     BufferedOutput output{write_stdout};
     BufferedOutput errors{write_stderr};
-    HostConsole console;
-    Platform platform{files, registry, environment, input, output, console};
+    HostScreenBuffers buffers;
+    ConsoleScreen console;
+    Platform platform{files, registry, environment, input, console.output(), console};
 };
 
 RealPlatform::RealPlatform(ConsoleKind (*set_up_console)())
-    : parts_(std::make_unique<Parts>(set_up_console != nullptr ? set_up_console() : ConsoleKind::None)) {}
+    : parts_(std::make_unique<Parts>(set_up_console != nullptr ? set_up_console() : ConsoleKind::NotAConsole)) {}
 RealPlatform::~RealPlatform() = default;
 const Platform& RealPlatform::platform() const { return parts_->platform; }
 Output& RealPlatform::errors() const { return parts_->errors; }
+void RealPlatform::end_on_console_event() const { parts_->console.end_on_console_event(); }

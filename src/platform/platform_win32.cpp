@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console_screen.hpp"
 #include "platform/drive_kind.hpp"
 #include "platform/line_reader.hpp"
 #include "platform/long_path.hpp"
@@ -173,6 +174,7 @@ public:
     }
 
     std::optional<std::string> read_line() override { return console_ ? read_console_line() : bytes_.read_line(); }
+    bool is_console() const override { return console_; }
 
 private:
     std::optional<std::string> read_console_line() {
@@ -233,24 +235,53 @@ bool write_standard(DWORD which, std::string_view bytes) {
 bool write_stdout(std::string_view bytes) { return write_standard(STD_OUTPUT_HANDLE, bytes); }
 bool write_stderr(std::string_view bytes) { return write_standard(STD_ERROR_HANDLE, bytes); }
 
-class Win32Console : public Console {
+// The screen buffers of the console behind standard output.
+class Win32ScreenBuffers : public ScreenBuffers {
 public:
-    explicit Win32Console(ConsoleKind kind) : kind_(kind) {}
+    bool use_new_buffer() override {
+        const HANDLE first = GetStdHandle(STD_OUTPUT_HANDLE);
+        if (first == nullptr || first == INVALID_HANDLE_VALUE || own_ != nullptr) return false;
+        const HANDLE own = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                     nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+        if (own == INVALID_HANDLE_VALUE) return false;
+        // Standard output is where every write and every clear go: it follows the active buffer.
+        if (!SetConsoleActiveScreenBuffer(own)) {
+            CloseHandle(own);
+            return false;
+        }
+        if (!SetStdHandle(STD_OUTPUT_HANDLE, own)) {
+            SetConsoleActiveScreenBuffer(first);
+            CloseHandle(own);
+            return false;
+        }
+        first_ = first;
+        own_ = own;
+        return true;
+    }
 
-    ConsoleKind kind() const override { return kind_; }
+    bool use_first_buffer() override {
+        if (own_ == nullptr) return true;
+        const bool shown = SetConsoleActiveScreenBuffer(first_) != 0;
+        const bool restored = SetStdHandle(STD_OUTPUT_HANDLE, first_) != 0;
+        CloseHandle(own_);
+        own_ = nullptr;
+        return shown && restored;
+    }
 
-    // The way a console without escape processing is cleared: every cell of the buffer
-    // (the scroll-back with it) set to a space in the current colours, then the cursor home.
-    bool clear() override {
-        HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    // Every cell blanked is set to a space in the current colours, then the cursor goes to the
+    // first of them.
+    bool clear(bool whole_buffer) override {
+        const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
         CONSOLE_SCREEN_BUFFER_INFO info;
         if (out == nullptr || out == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(out, &info)) return false;
-        const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-        const COORD home = {0, 0};
+        const SHORT top = whole_buffer ? 0 : info.srWindow.Top;
+        const SHORT rows = whole_buffer ? info.dwSize.Y : static_cast<SHORT>(info.srWindow.Bottom - top + 1);
+        const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(rows);
+        const COORD start = {0, top};
         DWORD done = 0;
-        const bool blanked = FillConsoleOutputCharacterW(out, L' ', cells, home, &done) &&
-                             FillConsoleOutputAttribute(out, info.wAttributes, cells, home, &done);
-        return SetConsoleCursorPosition(out, home) && blanked;
+        const bool blanked = FillConsoleOutputCharacterW(out, L' ', cells, start, &done) &&
+                             FillConsoleOutputAttribute(out, info.wAttributes, cells, start, &done);
+        return SetConsoleCursorPosition(out, start) && blanked;
     }
 
     std::optional<WindowSize> window_size() const override {
@@ -267,21 +298,23 @@ public:
     }
 
 private:
-    ConsoleKind kind_;
+    HANDLE first_ = nullptr;
+    HANDLE own_ = nullptr;
 };
 
 } // namespace
 
 struct RealPlatform::Parts {
-    explicit Parts(ConsoleKind kind) : console(kind) {}
+    explicit Parts(ConsoleKind kind) : console(kind, output, buffers) {}
     Win32Files files;
     Win32Registry registry;
     Win32Environment environment;
     Win32Input input;
     BufferedOutput output{write_stdout};
     BufferedOutput errors{write_stderr};
-    Win32Console console;
-    Platform platform{files, registry, environment, input, output, console};
+    Win32ScreenBuffers buffers;
+    ConsoleScreen console;
+    Platform platform{files, registry, environment, input, console.output(), console};
 };
 
 RealPlatform::RealPlatform(ConsoleKind (*set_up_console)()) {
@@ -290,8 +323,9 @@ RealPlatform::RealPlatform(ConsoleKind (*set_up_console)()) {
     // dialog, which holds the program until someone clicks it. With these bits such a call
     // simply fails. The bits the process already has are kept.
     SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    parts_ = std::make_unique<Parts>(set_up_console != nullptr ? set_up_console() : ConsoleKind::None);
+    parts_ = std::make_unique<Parts>(set_up_console != nullptr ? set_up_console() : ConsoleKind::NotAConsole);
 }
 RealPlatform::~RealPlatform() = default;
 const Platform& RealPlatform::platform() const { return parts_->platform; }
 Output& RealPlatform::errors() const { return parts_->errors; }
+void RealPlatform::end_on_console_event() const { parts_->console.end_on_console_event(); }

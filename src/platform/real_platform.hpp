@@ -19,6 +19,9 @@ public:
     const Platform& platform() const;
     // Standard error, written as standard output is.
     Output& errors() const;
+    // For Ctrl+C, Ctrl+Break and the window's close, from the console control handler: the
+    // console's style reset and its alternate screen left (`ConsoleScreen::end_on_console_event`).
+    void end_on_console_event() const;
 
 private:
     struct Parts;

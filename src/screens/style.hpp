@@ -22,10 +22,6 @@ inline constexpr std::string_view GREEN = "\x1b[92m";
 inline constexpr std::string_view RESET = "\x1b[0m";
 // Erases the visible screen and puts the cursor at the top left; the scroll-back stays.
 inline constexpr std::string_view CLEAR_SCREEN = "\x1b[2J\x1b[H";
-// The console's alternate screen, which the interactive loop runs in, so that the console shows
-// what it showed before once the loop has ended.
-inline constexpr std::string_view ENTER_ALTERNATE_SCREEN = "\x1b[?1049h";
-inline constexpr std::string_view LEAVE_ALTERNATE_SCREEN = "\x1b[?1049l";
 
 // The label of `verdict`: a coloured tag such as "[OK]", or an emoji when `emoji` is set.
 std::string verdict_label(Verdict verdict, bool emoji);

@@ -37,21 +37,24 @@ class ConsoleLeftAsFound(ConsoleCase):
     machine = {"registry": reg_key(STEAM_KEY, [("SteamPath", reg_string("D:\\Steam"))]),
                "files": {"Steam/steamapps/appmanifest_730.acf": manifest(730, "Counter-Strike 2")}}
 
-    def probe(self, *args, keys=()):
-        """Runs the checker with `args` under the probe; for each (text, key) of `keys`, once the
+    def probe(self, *args, keys=(), size=(120, 60), env=()):
+        """Runs the checker with `args` under the probe, in a window of `size` (columns, rows) and
+        with the variables `env` (name, value) set; for each (text, key) of `keys`, once the
         screen shows the text, types the key and Enter, or has the probe send Ctrl+C for the key
         "C-c". Returns the probe's report as {"BEFORE": (code page, mode, title), ...,
-        "STATUS": text}."""
+        "STATUS": text}, and keeps the screen at the end in `self.last_screen`."""
         name = uuid.uuid4().hex[:8]
         report, ctrl_c = Run.prefix.root / f"probe-{name}.txt", Run.prefix.root / f"ctrl-c-{name}"
         self.addCleanup(lambda: report.unlink(missing_ok=True))
         self.addCleanup(lambda: ctrl_c.unlink(missing_ok=True))
-        settings = [f"{name}={value}" for name, value in MACHINE_ENV.items()] + [f"-{name}" for name in SCREEN_VARIABLES]
-        options = ["--ctrl-c", windows(ctrl_c)] if ("  >", "C-c") in keys else []
+        settings = [f"{name}={value}" for name, value in [*MACHINE_ENV.items(), *env]]
+        settings += [f"-{name}" for name in SCREEN_VARIABLES if name not in dict(env)]
+        options = ["--ctrl-c", windows(ctrl_c)] if any(key == "C-c" for _, key in keys) else []
         probe = wine_command("wine", Run.args.console_probe, windows(report), *options, *settings,
                              "--", CHECKER_WINDOWS_PATH, *args)
         # A line of the player's own on the console before the checker starts.
-        run = self.console.start(["sh", "-c", f"echo {BEFORE_RUN}; {shlex.join(probe)}"])
+        run = self.console.start(["sh", "-c", f"echo {BEFORE_RUN}; {shlex.join(probe)}"], width=size[0],
+                                 height=size[1])
         for text, key in keys:
             self.assert_rendered(self.console.wait_for(run, text))
             if key == "C-c":
@@ -63,6 +66,7 @@ class ConsoleLeftAsFound(ConsoleCase):
                 self.console.type(run, key)
             self.console.enter(run)
         screen = self.console.wait_for(run, "EXIT=0")
+        self.last_screen = screen
         self.assertIn(BEFORE_RUN, screen)
         if keys:
             # The loop's screens went with its alternate screen.
@@ -102,3 +106,32 @@ class ConsoleLeftAsFound(ConsoleCase):
         # Ctrl+C came while the checker had the console as it sets it up.
         self.assertEqual(report["DURING"], ("65001", report["BEFORE"][1] | VT_PROCESSING, f"[{CHECKER_TITLE}]"))
         self.assert_left_as_found(report)
+
+    def test_the_screen_as_it_was_after_q_and_after_ctrl_c(self):
+        # NO_COLOR set, as Wine's console counts escape bytes as columns.
+        ends = {"q": (("  >", "q"),), "Ctrl+C": (("  >", "C-c"),),
+                "Ctrl+C in a report": (("  >", "1"), ("Press Enter for the whole list", "C-c"))}
+        # The report is taller than 25 rows.
+        for size, names in (((80, 25), ("q", "Ctrl+C")), ((120, 30), tuple(ends))):
+            for name in names:
+                keys = ends[name]
+                with self.subTest(size=size, end=name):
+                    report = self.probe(keys=keys, size=size, env=(("NO_COLOR", "1"),))
+                    self.assert_left_as_found(report)
+                    # The player's line, then what the shell printed after: nothing of the loop's.
+                    shown = [line for line in self.last_screen.splitlines() if line.strip()]
+                    self.assertEqual(shown, [BEFORE_RUN, "EXIT=0"], self.last_screen)
+
+
+class UnitTestsInConsole(ConsoleCase):
+    """The Windows unit tests that need a real console (which CTest's runs have not), run in one."""
+
+    def test_second_screen_buffer_against_wines_console(self):
+        if not Run.args.unit_tests:
+            self.skipTest("no --unit-tests given")
+        run = self.console.start(wine_command("wine", windows(Run.args.unit_tests), "--gtest_filter=RealConsole.*",
+                                              "--gtest_color=no"),
+                                 width=80, height=25)
+        screen = self.console.wait_for(run, "EXIT=")
+        self.assertIn("EXIT=0", screen)
+        self.assertIn("[  PASSED  ] 1 test.", screen)

@@ -48,26 +48,39 @@ class EmptyMachine(FrontCase):
                 self.assertEqual((status, out), (1, ""))
                 self.assertEqual(err, f"There is no game {shown}: no games were found.\n".encode())
 
-    def test_game_without_a_number_starts_the_loop(self):
-        loop_end = in_alternate_screen(CLEAR + list_screen([], keys=True) + PROMPT)
-        for args in (["--game"], ["--game", "  "]):
-            with self.subTest(args=args):
-                self.assertEqual(self.run_checker(*args, stdin=b""), loop_end)
+    def test_game_with_a_blank_name_starts_the_loop(self):
+        self.assertEqual(self.run_checker("--game", "  ", stdin=b""),
+                         in_alternate_screen(CLEAR + list_screen([], keys=True) + PROMPT))
+
+    def test_game_name_without_a_console_fails_when_it_finds_no_game(self):
         # Any other text after it is a name, and there are no games to find it in.
-        for args in (["--game", "abc"], ["--game", " 1"], ["--game", "+"], ["--game", "-1"],
-                     ["--game", "--LIST"], ["--game", "18446744073709551616"]):
+        for args, shown in ((["--game", "abc"], "abc"), (["--game", " 1"], "1"), (["--game", "+"], "+"),
+                            (["--game", "-1"], "-1"), (["--game", "--LIST"], "--LIST"),
+                            (["--game", "18446744073709551616"], "18446744073709551616")):
             with self.subTest(args=args):
-                self.assertEqual(self.run_checker(*args, stdin=b""),
-                                 in_alternate_screen(CLEAR + list_screen([], keys=True) + NO_GAMES + PROMPT))
+                status, out, err = run_raw(*args)
+                self.assertEqual((status, out), (1, ""))
+                self.assertEqual(err, f'No game matches "{shown}".\n'.encode())
 
     def test_unknown_option_fails_before_anything_with_a_message_on_standard_error(self):
         for args, shown in ((["--bogus"], "--bogus"), (["/list"], "/list"), (["--game=1"], "--game=1"),
-                            (["--list", "--LIST"], "--LIST"), (["--game", "x", "--game", "1"], "1"),
+                            (["--list", "--LIST"], "--LIST"), (["--game", "x", "-y"], "-y"),
                             (["--version", "x\x1by"], "x\ufffdy")):
             with self.subTest(args=args):
                 status, out, err = run_raw(*args)
                 self.assertEqual((status, out), (2, ""))
                 self.assertEqual(err, f'Unknown option "{shown}". Run with --help to see the options.\n'.encode())
+        game_errors = (
+            (["--game", "3", "--game", "4"], "The option --game is given twice. Run with --help to see the options."),
+            (["--list", "--game"], "The option --game needs a number or a name. Run with --help to see the options."),
+            (["--game", "ELDEN", "RING"],
+             'Unknown option "RING". A name of several words goes in quotes: --game "ELDEN RING".'),
+        )
+        for args, error in game_errors:
+            with self.subTest(args=args):
+                status, out, err = run_raw(*args)
+                self.assertEqual((status, out), (2, ""))
+                self.assertEqual(err, (error + "\n").encode())
         # Help still wins.
         status, out, err = run_raw("--bogus", "-h")
         self.assertEqual((status, err), (0, b""))
@@ -164,13 +177,14 @@ class GamesByName(FrontCase):
                     + CLEAR + named_report("ELDEN RING") + BACK)
         self.assertEqual(self.run_checker(stdin=b"sv\ner\n"), in_alternate_screen(expected))
 
-    def test_several_or_no_matches_start_the_loop_with_the_search(self):
-        several = (CLEAR + named_list({2, 3}) + message('2 of 4 games match "star". Press Enter to see them all.')
-                   + PROMPT + CLEAR + named_list() + PROMPT)
-        self.assertEqual(self.run_checker("--game", "star", stdin=b"\nq\n"), in_alternate_screen(several))
-        none = (CLEAR + named_list() + message('No game matches "zelda". Pick a number from 1 to 4.') + PROMPT
-                + CLEAR + named_report("Stardew Valley") + BACK)
-        self.assertEqual(self.run_checker("--game", "zelda", stdin=b"3\nq\n"), in_alternate_screen(none))
+    def test_several_or_no_matches_without_a_console_fail(self):
+        # Several: listed once, as --list lists them, and what to do on standard error.
+        status, out, err = run_raw("--game", "star")
+        self.assertEqual((status, out), (1, named_list({2, 3}, keys=False)))
+        self.assertEqual(err, b'2 games match "star": add to the name, or use one of their numbers.\n')
+        status, out, err = run_raw("--game", "zelda", stdin=b"3\nq\n")
+        self.assertEqual((status, out), (1, ""))
+        self.assertEqual(err, b'No game matches "zelda".\n')
 
     def test_searches_in_the_loop(self):
         expected = (CLEAR + named_list() + PROMPT
@@ -225,3 +239,18 @@ class GamesByName(FrontCase):
         # Neither the screen clear nor the alternate screen is colour.
         plain_loop = self.run_checker(env={"NO_COLOR": "1"}, stdin=b"")
         self.assertTrue(plain_loop.startswith(ALT_SCREEN_ON + CLEAR) and plain_loop.endswith(PROMPT + ALT_SCREEN_OFF))
+
+
+class GamesByNameInConsole(ConsoleCase):
+    machine = NAMED_MACHINE
+
+    def test_several_or_no_matches_start_the_loop_with_the_search(self):
+        for args, shown in ((("--game", "star"), '2 of 4 games match "star". Press Enter to see them all.'),
+                            (("--game", "zelda"), 'No game matches "zelda". Pick a number from 1 to 4.')):
+            with self.subTest(args=args):
+                run = self.start(*args)
+                screen = self.console.wait_for(run, shown)
+                self.assert_rendered(screen)
+                self.console.type(run, "q")
+                self.console.enter(run)
+                self.console.wait_for(run, "EXIT=0")

@@ -26,6 +26,7 @@ def main():
     parser.add_argument("--launcher", required=True)
     parser.add_argument("--version", help="the version the program's resources must carry")
     parser.add_argument("--console-probe", help="the probe that reads the console around a run (cases_console.py)")
+    parser.add_argument("--unit-tests", help="the Windows unit tests, whose console tests run in tmux (cases_console.py)")
     parser.add_argument("--prefix-root", help="a prefix shared by several runs")
     action = parser.add_mutually_exclusive_group()
     action.add_argument("--setup", action="store_true", help="boot the shared prefix and leave it running")

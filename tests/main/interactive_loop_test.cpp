@@ -2,6 +2,8 @@
 // trimming of input lines.
 #include "main/interactive_loop.hpp"
 
+#include "platform/console_screen.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +11,10 @@
 
 #include "screens/game_list.hpp"
 #include "screens/report.hpp"
+#include "screens/style.hpp"
 #include "support/escapes.hpp"
 #include "support/fake_machine.hpp"
+#include "support/screen_buffers.hpp"
 
 namespace {
 
@@ -321,6 +325,92 @@ TEST(InteractiveLoop, FailedWritesDoNotStopTheLoop) {
     run_interactive_loop(machine.platform, entries, std::nullopt, false);
     EXPECT_EQ(machine.input.reads, 4u);
     EXPECT_EQ(machine.output.text, "");
+}
+
+// Standard input whose `ctrl_c_at`-th read (from 1) meets the console event instead of a line;
+// otherwise it gives `lines`, then the end of input.
+class InputWithConsoleEvent : public Input {
+public:
+    InputWithConsoleEvent(ConsoleScreen& screen, std::vector<std::string> lines, std::size_t ctrl_c_at)
+        : screen_(screen), lines_(std::move(lines)), ctrl_c_at_(ctrl_c_at) {}
+    std::optional<std::string> read_line() override {
+        if (++reads_ == ctrl_c_at_) {
+            // The handler runs while the loop waits for a line; the process then ends.
+            screen_.end_on_console_event();
+            return std::nullopt;
+        }
+        if (reads_ > lines_.size()) return std::nullopt;
+        return lines_[reads_ - 1];
+    }
+    bool is_console() const override { return true; }
+
+private:
+    ConsoleScreen& screen_;
+    std::vector<std::string> lines_;
+    std::size_t ctrl_c_at_;
+    std::size_t reads_ = 0;
+};
+
+// The loop on the console the program runs on: on one that refuses escapes it runs in a second
+// screen buffer, which every screen clears whole and which is left for the first on every way
+// out; on one that takes escapes, in the alternate screen, left after a reset on a console event.
+TEST(InteractiveLoop, OnTheConsoleLeavesItsScreenOnEveryWayOut) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::size_t ctrl_c_at; // 0: none
+        std::size_t screens;   // how many the loop drew
+        bool reset;            // whether the console event came
+    };
+    const Case cases[] = {
+        {"q", {"q\n"}, 0, 1, false},
+        {"q after a report", {"2\n", "q\n"}, 0, 2, false},
+        {"end of input", {"2\n"}, 0, 2, false},
+        {"Ctrl+C at the list's prompt", {}, 1, 1, true},
+        {"Ctrl+C at a report's prompt", {"2\n"}, 2, 2, true},
+        {"Ctrl+C after a search", {"beta\n", "x\n"}, 3, 3, true},
+    };
+    for (const Case& c : cases) {
+        for (ConsoleKind kind : {ConsoleKind::NoEscapes, ConsoleKind::Escapes}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", kind " << static_cast<int>(kind));
+            std::vector<GameEntry> entries = three_games();
+            FakeMachine machine;
+            TranscriptOutput out;
+            FakeScreenBuffers buffers(out);
+            ConsoleScreen screen(kind, out, buffers);
+            InputWithConsoleEvent input(screen, c.lines, c.ctrl_c_at);
+            // As the run driver has it: on a console that refuses escapes, none is written.
+            EscapelessOutput escapeless(screen.output(), screen);
+            Output& screens = kind == ConsoleKind::NoEscapes ? static_cast<Output&>(escapeless) : screen.output();
+            const Platform platform{machine.files, machine.registry, machine.environment, input, screens, screen};
+            run_interactive_loop(platform, entries, std::nullopt, false);
+
+            const std::string& text = out.text;
+            auto count = [&](std::string_view what) {
+                std::size_t found = 0;
+                for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
+                return found;
+            };
+            EXPECT_FALSE(buffers.in_new_buffer);
+            if (kind == ConsoleKind::NoEscapes) {
+                EXPECT_EQ(text.find('\x1b'), std::string::npos);
+                EXPECT_TRUE(text.starts_with("<new buffer><clear buffer>\n  \xe2\x98\xbe  DUSKMERE")) << text;
+                EXPECT_TRUE(text.ends_with("  > <first buffer>")) << text;
+                EXPECT_EQ(count("<first buffer>"), 1u);
+                EXPECT_EQ(count("<clear buffer>"), c.screens);
+                // Only the loop's own buffer is blanked, and what was written went out first.
+                EXPECT_EQ(count("<clear window>"), 0u);
+                EXPECT_EQ(count("!>"), 0u);
+            } else {
+                EXPECT_TRUE(text.starts_with(T_ALT_SCREEN_ON T_CLEAR T_BANNER)) << text;
+                EXPECT_TRUE(text.ends_with(c.reset ? "  > " T_RESET T_ALT_SCREEN_OFF : "  > " T_ALT_SCREEN_OFF))
+                    << text;
+                EXPECT_EQ(count(T_ALT_SCREEN_OFF), 1u);
+                EXPECT_EQ(count(T_CLEAR), c.screens);
+                EXPECT_EQ(count("<"), 0u);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -714,6 +804,7 @@ public:
         console_.window = sizes_[next_++];
         return "\n";
     }
+    bool is_console() const override { return true; }
 
 private:
     FakeConsole& console_;

@@ -51,10 +51,14 @@ struct ModeCase {
     std::string errors = "";
 };
 
-void run_mode_cases(const std::vector<GameEntry>& entries, const std::vector<ModeCase>& cases) {
+// Runs each case with standard input typed at a console, or, without `console_input`, from a
+// file or a pipe.
+void run_mode_cases(const std::vector<GameEntry>& entries, const std::vector<ModeCase>& cases,
+                    bool console_input = true) {
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
         FakeMachine machine;
+        machine.input.console = console_input;
         StringOutput errors;
         std::vector<GameEntry> run_entries = entries;
         EXPECT_EQ(run_mode(machine.platform, errors, c.arguments, run_entries, std::nullopt, false), c.status);
@@ -140,6 +144,52 @@ TEST(RunMode, GameByName) {
              loop_start(entries, "No game matches \"x\xef\xbf\xbd[2Jy\". Pick a number from 1 to 5.")},
             {{"checker.exe", "--game", "6"}, "", 1, "There is no game 6: pick a number from 1 to 5.\n"},
         });
+}
+
+// With input from a file or a pipe no player can pick: a name that finds no game or several is
+// an error, and the several are listed once, as --list lists them. One game, a number and a
+// blank name go as in a console.
+TEST(RunMode, GameByNameWithoutAConsole) {
+    const std::vector<GameEntry> entries = games_named(
+        {"Stardew Valley", "ELDEN RING", "\xe5\x8e\x9f\xe7\xa5\x9e", "Counter-Strike: Source", "Counter-Strike 2"});
+    const std::string settings_line = "\n  " T_YELLOW "Duskmere Saturation settings not found, so it shows each game's "
+                                      "rules only." T_RESET "\n";
+    const std::string counter_strike = T_BANNER "  " T_GREY "  1." T_RESET " Counter-Strike 2\n"
+                                                "  " T_GREY "  2." T_RESET " Counter-Strike: Source\n" +
+                                       settings_line;
+    const std::string with_s = T_BANNER "  " T_GREY "  1." T_RESET " Counter-Strike 2\n"
+                                        "  " T_GREY "  2." T_RESET " Counter-Strike: Source\n"
+                                        "  " T_GREY "  4." T_RESET " Stardew Valley\n" +
+                               settings_line;
+    run_mode_cases(
+        entries,
+        {
+            {{"checker.exe", "--game", "elden"}, report_once(entries[2])},
+            {{"checker.exe", "--game", "3"}, report_once(entries[2])},
+            {{"checker.exe", "--game", "6"}, "", 1, "There is no game 6: pick a number from 1 to 5.\n"},
+            {{"checker.exe", "--game", "counter strike"},
+             counter_strike,
+             1,
+             "2 games match \"counter strike\": add to the name, or use one of their numbers.\n"},
+            {{"checker.exe", "--game", " s "},
+             with_s,
+             1,
+             "3 games match \"s\": add to the name, or use one of their numbers.\n"},
+            {{"checker.exe", "--game", "zelda"}, "", 1, "No game matches \"zelda\".\n"},
+            {{"checker.exe", "--game", "x\x1b[2Jy\x07"}, "", 1, "No game matches \"x\xef\xbf\xbd[2Jy\xef\xbf\xbd\".\n"},
+            // --list wins over --game, as in a console.
+            {{"checker.exe", "--game", "zelda", "--list"},
+             T_BANNER "  " T_GREY "  1." T_RESET " Counter-Strike 2\n"
+                      "  " T_GREY "  2." T_RESET " Counter-Strike: Source\n"
+                      "  " T_GREY "  3." T_RESET " ELDEN RING\n"
+                      "  " T_GREY "  4." T_RESET " Stardew Valley\n"
+                      "  " T_GREY "  5." T_RESET " \xe5\x8e\x9f\xe7\xa5\x9e\n" +
+                 settings_line},
+            // A blank name searches for nothing: the loop, which meets the end of input.
+            {{"checker.exe", "--game", " "}, loop_start(entries)},
+        },
+        false);
+    run_mode_cases({}, {{{"checker.exe", "--game", "abc"}, "", 1, "No game matches \"abc\".\n"}}, false);
 }
 
 TEST(RunMode, GameWithNoGamesFound) {
@@ -241,12 +291,11 @@ TEST(RunProgram, UnknownArgumentIsAnErrorBeforeAnything) {
         {{"checker.exe", " --list"}, " --list"},
         // A value without its option, and the first of several unknown ones.
         {{"checker.exe", "3"}, "3"},
-        {{"checker.exe", "2", "--game"}, "2"},
         {{"checker.exe", "--list", "x", "--y"}, "x"},
-        // Only the first --game takes a value: what follows a second one is judged.
-        {{"checker.exe", "--game", "a", "--game", "b"}, "b"},
-        {{"checker.exe", "--game", "1", "--game", "2"}, "2"},
-        {{"checker.exe", "--game", "--game", "x"}, "x"},
+        // After the value of --game, what looks like an option is judged as one.
+        {{"checker.exe", "--game", "ELDEN", "-RING"}, "-RING"},
+        {{"checker.exe", "--game", "ELDEN", "/RING"}, "/RING"},
+        {{"checker.exe", "--game", "ELDEN", "--list", "RING"}, "RING"},
         // This error comes before --version, --list and --game.
         {{"checker.exe", "--version", "--bogus"}, "--bogus"},
         {{"checker.exe", "--list", "--bogus"}, "--bogus"},
@@ -288,26 +337,97 @@ TEST(RunProgram, UnknownArgumentIsAnErrorBeforeAnything) {
     }
 
     // Whatever follows the first --game is its value, even when it reads as an option or is
-    // empty: a name to search for, or an option that still counts as one.
+    // empty: a name to search for (none found here, with input from a pipe), or an option that
+    // still counts as one.
     struct Valued {
         std::vector<std::string> arguments;
+        int status;
         std::string in_output;
+        std::string errors;
     };
     const Valued valued[] = {
-        {{"checker.exe", "--game", "--bogus"}, "No game matches \"--bogus\"."},
-        {{"checker.exe", "--game", "--LIST"}, "No game matches \"--LIST\"."},
-        {{"checker.exe", "--game", "/list"}, "No game matches \"/list\"."},
-        {{"checker.exe", "--game", "", "--list"}, "  1." T_RESET " Gamma\n"},
-        {{"checker.exe", "--game", "--list"}, "  1." T_RESET " Gamma\n"},
-        {{"checker.exe", "--game", "gam", "--game"}, "  " T_BOLD "Gamma" T_RESET "\n"},
-        {{"checker.exe", "--emoji", "--game", "1", "--list"}, "  1." T_RESET " Gamma\n"},
+        {{"checker.exe", "--game", "--bogus"}, 1, "", "No game matches \"--bogus\".\n"},
+        {{"checker.exe", "--game", "--LIST"}, 1, "", "No game matches \"--LIST\".\n"},
+        {{"checker.exe", "--game", "/list"}, 1, "", "No game matches \"/list\".\n"},
+        {{"checker.exe", "--game", "--game"}, 1, "", "No game matches \"--game\".\n"},
+        {{"checker.exe", "--game", "", "--list"}, 0, "  1." T_RESET " Gamma\n", ""},
+        {{"checker.exe", "--game", "--list"}, 0, "  1." T_RESET " Gamma\n", ""},
+        {{"checker.exe", "--game", "gam", "--emoji"}, 0, "  " T_BOLD "Gamma" T_RESET "\n", ""},
+        {{"checker.exe", "--emoji", "--game", "1", "--list"}, 0, "  1." T_RESET " Gamma\n", ""},
     };
     for (const Valued& v : valued) {
         SCOPED_TRACE(joined(v.arguments));
         OneGameMachine machine;
         StringOutput errors;
-        EXPECT_EQ(run_program(machine.platform, errors, v.arguments), 0);
-        EXPECT_NE(machine.output.text.find(v.in_output), std::string::npos) << machine.output.text;
+        EXPECT_EQ(run_program(machine.platform, errors, v.arguments), v.status);
+        if (v.in_output.empty()) {
+            EXPECT_EQ(machine.output.text, "");
+        } else {
+            EXPECT_NE(machine.output.text.find(v.in_output), std::string::npos) << machine.output.text;
+        }
+        EXPECT_EQ(errors.text, v.errors);
+    }
+}
+
+// A --game that cannot be what was meant stops the run before anything is read: exit status 2,
+// one line on standard error, nothing on standard output. The checks come in this order: a
+// second --game, a --game with no value, a name of several words, any other unknown argument.
+// Help still wins over all of them.
+TEST(RunProgram, GameOptionErrorsBeforeAnything) {
+    const std::string twice = "The option --game is given twice. Run with --help to see the options.\n";
+    const std::string no_value = "The option --game needs a number or a name. Run with --help to see the options.\n";
+    auto words = [](const std::string& first, const std::string& name) {
+        return "Unknown option \"" + first + "\". A name of several words goes in quotes: --game \"" + name + "\".\n";
+    };
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string errors;
+    };
+    const Case cases[] = {
+        // A second --game anywhere, whatever else is wrong.
+        {{"checker.exe", "--game", "3", "--game", "4"}, twice},
+        {{"checker.exe", "--game", "a", "--game", "b"}, twice},
+        {{"checker.exe", "--game", "1", "--list", "--game"}, twice},
+        {{"checker.exe", "--game", "--game", "x", "--game"}, twice},
+        {{"checker.exe", "--bogus", "--game", "1", "--game", "2"}, twice},
+        {{"checker.exe", "--game", "ELDEN", "RING", "--game", "x"}, twice},
+        {{"checker.exe", "--version", "--game", "1", "--game", "1"}, twice},
+        // --game as the last argument.
+        {{"checker.exe", "--game"}, no_value},
+        {{"checker.exe", "2", "--game"}, no_value},
+        {{"checker.exe", "--bogus", "--game"}, no_value},
+        {{"checker.exe", "--version", "--list", "--game"}, no_value},
+        // Words after the value that are no option: the first one named, and every word up to
+        // the next argument that looks like an option, joined by one space, in quotes.
+        {{"checker.exe", "--game", "ELDEN", "RING"}, words("RING", "ELDEN RING")},
+        {{"checker.exe", "--game", "the", "elder", "scrolls", "--list", "x"}, words("elder", "the elder scrolls")},
+        {{"checker.exe", "x", "--game", "ELDEN", "RING"}, words("RING", "ELDEN RING")},
+        {{"checker.exe", "--game", "--game", "x"}, words("x", "--game x")},
+        {{"checker.exe", "--game", "a\x07", "b\x1b[2J", "--version"},
+         words("b\xef\xbf\xbd[2J", "a\xef\xbf\xbd b\xef\xbf\xbd[2J")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        OneGameMachine machine;
+        StringOutput errors;
+        EXPECT_EQ(run_program(machine.platform, errors, c.arguments), 2);
+        EXPECT_EQ(machine.output.text, "");
+        EXPECT_EQ(errors.text, c.errors);
+        EXPECT_TRUE(machine.read_nothing());
+    }
+
+    OneGameMachine reference;
+    StringOutput reference_errors;
+    ASSERT_EQ(run_program(reference.platform, reference_errors, {"checker.exe", "--help"}), 0);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"checker.exe", "--game", "a", "--game", "/?"},
+                                               {"checker.exe", "-h", "--game"},
+                                               {"checker.exe", "--game", "ELDEN", "RING", "--help"}}) {
+        SCOPED_TRACE(joined(arguments));
+        OneGameMachine machine;
+        StringOutput errors;
+        EXPECT_EQ(run_program(machine.platform, errors, arguments), 0);
+        EXPECT_EQ(machine.output.text, reference.output.text);
         EXPECT_EQ(errors.text, "");
     }
 }
@@ -382,21 +502,54 @@ std::string gamma_report(const Palette& p) {
            "A guide from what each game says publicly, not a promise." + p.reset + "\n";
 }
 
-TEST(RunProgram, NoColorDropsColourAndBoldEverywhere) {
+// `text`, what a run wrote, with the console's calls `calls` shown where the output stood then:
+// "<clear>", "<alt on>", "<alt off>".
+std::string with_console_calls(const std::string& text, const std::vector<FakeConsole::Call>& calls) {
+    std::string shown;
+    std::size_t at = 0;
+    for (const FakeConsole::Call& call : calls) {
+        shown += text.substr(at, call.at - at);
+        shown += call.what == "clear" ? "<clear>" : call.what == "enter" ? "<alt on>" : "<alt off>";
+        at = call.at;
+    }
+    return shown + text.substr(at);
+}
+
+// With NO_COLOR set and not empty, colour and bold go from every screen and every other byte
+// stays. A console that refused escape processing gets no escape at all, with or without
+// NO_COLOR: the loop's clears are the console's own calls, and so are its entry into and exit
+// from the alternate screen (by a second buffer there). A console that takes escapes, and no
+// console, get the escapes; no mode but the loop clears or touches the alternate screen.
+TEST(RunProgram, ColourAndEscapesFollowNoColorAndTheConsole) {
     struct Case {
         const char* what;
+        ConsoleKind kind;
         std::optional<std::string> no_color;
         const Palette& palette;
+        const char* clear;
+        const char* alt_screen_on;
+        const char* alt_screen_off;
     };
+    const char* on = "<alt on>" T_ALT_SCREEN_ON;
+    const char* off = "<alt off>" T_ALT_SCREEN_OFF;
     const Case cases[] = {
-        {"unset", std::nullopt, COLOURS},
-        {"set but empty", "", COLOURS},
-        {"set", "1", NO_COLOURS},
-        {"set to anything", "false", NO_COLOURS},
+        {"no console, NO_COLOR unset", ConsoleKind::NotAConsole, std::nullopt, COLOURS, T_CLEAR, on, off},
+        {"no console, NO_COLOR set but empty", ConsoleKind::NotAConsole, "", COLOURS, T_CLEAR, on, off},
+        {"no console, NO_COLOR set", ConsoleKind::NotAConsole, "1", NO_COLOURS, T_CLEAR, on, off},
+        {"no console, NO_COLOR set to anything", ConsoleKind::NotAConsole, "false", NO_COLOURS, T_CLEAR, on, off},
+        {"a console with escapes", ConsoleKind::Escapes, std::nullopt, COLOURS, T_CLEAR, on, off},
+        {"a console with escapes, NO_COLOR set", ConsoleKind::Escapes, "1", NO_COLOURS, T_CLEAR, on, off},
+        {"a console without escapes", ConsoleKind::NoEscapes, std::nullopt, NO_COLOURS, "<clear>", "<alt on>",
+         "<alt off>"},
+        {"a console without escapes, NO_COLOR set", ConsoleKind::NoEscapes, "1", NO_COLOURS, "<clear>", "<alt on>",
+         "<alt off>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Palette& p = c.palette;
+        const std::string report_prompt = "\n  " + std::string(p.grey) +
+                                          "Press Enter for the whole list, or type a number or a name. Q to quit." +
+                                          p.reset + "\n" + PROMPT;
         struct Mode {
             std::vector<std::string> arguments;
             std::vector<std::string> input;
@@ -406,87 +559,27 @@ TEST(RunProgram, NoColorDropsColourAndBoldEverywhere) {
             {{"checker.exe", "--list"}, {}, gamma_list_once(p)},
             {{"checker.exe", "--game", "1"}, {}, gamma_report(p)},
             {{"checker.exe", "--game", "gam"}, {}, gamma_report(p)},
-            // The loop clears the screen and runs in the alternate screen either way; the modes
-            // that print once touch neither.
+            // Left at the end of input, and by q.
             {{"checker.exe"},
-             {"1\n"},
-             T_ALT_SCREEN_ON T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_report(p) + "\n  " + p.grey +
-                 "Press Enter for the whole list, or type a number or a name. Q to quit." + p.reset + "\n" + PROMPT +
-                 T_ALT_SCREEN_OFF},
+             {"1\n", "\n"},
+             c.alt_screen_on + (c.clear + gamma_list(p)) + PROMPT + c.clear + gamma_report(p) + report_prompt +
+                 c.clear + gamma_list(p) + PROMPT + c.alt_screen_off},
             {{"checker.exe"},
-             {"0\n"},
-             T_ALT_SCREEN_ON T_CLEAR + gamma_list(p) + PROMPT + T_CLEAR + gamma_list(p) + "  " + p.yellow +
-                 "Pick a number from 1 to 1." + p.reset + "\n" + PROMPT + T_ALT_SCREEN_OFF},
+             {"0\n", "q\n"},
+             c.alt_screen_on + (c.clear + gamma_list(p)) + PROMPT + c.clear + gamma_list(p) + "  " + p.yellow +
+                 "Pick a number from 1 to 1." + p.reset + "\n" + PROMPT + c.alt_screen_off},
         };
         for (const Mode& mode : modes) {
             SCOPED_TRACE(joined(mode.arguments));
             FakeMachine machine;
+            machine.console.console_kind = c.kind;
             if (c.no_color) machine.environment.values["NO_COLOR"] = *c.no_color;
             machine.registry.set_string(FakeRegistry::Tree::Machine32, "SOFTWARE\\GOG.com\\Games\\1", "gameName",
                                         "Gamma");
             machine.input = ScriptInput(mode.input);
             StringOutput errors;
             EXPECT_EQ(run_program(machine.platform, errors, mode.arguments), 0);
-            EXPECT_EQ(machine.output.text, mode.expected);
-        }
-    }
-}
-
-// A console that refused escape processing gets no escape at all, with or without NO_COLOR: the
-// loop's clears are the console's own ("<clear>" below, where the output stood then). A console
-// that takes escapes, and no console, get them as they always did.
-TEST(RunProgram, ConsoleWithoutEscapesGetsNoEscapeAnywhere) {
-    struct Case {
-        const char* what;
-        ConsoleKind kind;
-        bool no_color;
-        const Palette& palette;
-        const char* clear;
-        const char* alt_screen_on;
-        const char* alt_screen_off;
-    };
-    const Case cases[] = {
-        {"no console", ConsoleKind::None, false, COLOURS, T_CLEAR, T_ALT_SCREEN_ON, T_ALT_SCREEN_OFF},
-        {"a console with escapes", ConsoleKind::Escapes, false, COLOURS, T_CLEAR, T_ALT_SCREEN_ON, T_ALT_SCREEN_OFF},
-        {"a console without escapes", ConsoleKind::NoEscapes, false, NO_COLOURS, "<clear>", "", ""},
-        {"a console without escapes and NO_COLOR", ConsoleKind::NoEscapes, true, NO_COLOURS, "<clear>", "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Palette& p = c.palette;
-        struct Mode {
-            std::vector<std::string> arguments;
-            std::vector<std::string> input;
-            std::string expected;
-        };
-        const Mode modes[] = {
-            {{"checker.exe", "--list"}, {}, gamma_list_once(p)},
-            {{"checker.exe", "--game", "1"}, {}, gamma_report(p)},
-            {{"checker.exe", "--game", "gam"}, {}, gamma_report(p)},
-            {{"checker.exe"},
-             {"1\n", "\n"},
-             c.alt_screen_on + (c.clear + gamma_list(p)) + PROMPT + c.clear + gamma_report(p) + "\n  " + p.grey +
-                 "Press Enter for the whole list, or type a number or a name. Q to quit." + p.reset + "\n" + PROMPT +
-                 c.clear + gamma_list(p) + PROMPT + c.alt_screen_off},
-        };
-        for (const Mode& mode : modes) {
-            SCOPED_TRACE(joined(mode.arguments));
-            FakeMachine machine;
-            machine.console.console_kind = c.kind;
-            if (c.no_color) machine.environment.values["NO_COLOR"] = "1";
-            machine.registry.set_string(FakeRegistry::Tree::Machine32, "SOFTWARE\\GOG.com\\Games\\1", "gameName",
-                                        "Gamma");
-            machine.input = ScriptInput(mode.input);
-            StringOutput errors;
-            EXPECT_EQ(run_program(machine.platform, errors, mode.arguments), 0);
-            std::string shown;
-            std::size_t at = 0;
-            for (std::size_t clear : machine.console.clears) {
-                shown += machine.output.text.substr(at, clear - at) + "<clear>";
-                at = clear;
-            }
-            shown += machine.output.text.substr(at);
-            EXPECT_EQ(shown, mode.expected);
+            EXPECT_EQ(with_console_calls(machine.output.text, machine.console.calls), mode.expected);
             if (c.kind == ConsoleKind::NoEscapes) {
                 EXPECT_EQ(machine.output.text.find('\x1b'), std::string::npos);
             }

@@ -315,7 +315,7 @@ TEST(Win32StartUp, NoSystemErrorDialogsFromTheStart) {
         EXPECT_EQ(GetErrorMode(), expected);
         EXPECT_EQ(machine.platform().console.kind(), ConsoleKind::NoEscapes);
     }
-    EXPECT_EQ(RealPlatform().platform().console.kind(), ConsoleKind::None);
+    EXPECT_EQ(RealPlatform().platform().console.kind(), ConsoleKind::NotAConsole);
     SetErrorMode(before);
 }
 

@@ -123,7 +123,7 @@ TEST(EscapelessOutput, DropsEveryControlSequenceAndClearsThroughTheConsole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.piece)));
         FailingOutput inner;
-        FakeConsole console(inner.text);
+        FakeConsole console(inner);
         console.console_kind = ConsoleKind::NoEscapes;
         EscapelessOutput out(inner, console);
         EXPECT_TRUE(out.write(c.piece));
@@ -137,7 +137,7 @@ TEST(EscapelessOutput, DropsEveryControlSequenceAndClearsThroughTheConsole) {
 
 TEST(EscapelessOutput, WritesWhatIsLeftOfEachPieceWhole) {
     FailingOutput inner(3);
-    FakeConsole console(inner.text);
+    FakeConsole console(inner);
     EscapelessOutput out(inner, console);
     EXPECT_TRUE(out.write("  " T_GREY "  1." T_RESET " Alpha\n"));
     // Nothing but escapes is no write at all.

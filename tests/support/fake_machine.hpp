@@ -27,7 +27,7 @@ struct FakeMachine {
     FakeEnvironment environment;
     ScriptInput input;
     FailingOutput output;
-    FakeConsole console{output.text};
+    FakeConsole console{output};
     Platform platform{files, registry, environment, input, output, console};
 };
 

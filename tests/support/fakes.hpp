@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "support/escapes.hpp"
 
 // The kinds of drive the system tells apart, as far as the program cares.
 enum class FakeDrive { Fixed, Removable, Network, Optical };
@@ -98,7 +99,10 @@ public:
         if (next_ >= lines_.size()) return std::nullopt;
         return lines_[next_++];
     }
+    bool is_console() const override { return console; }
     std::size_t reads = 0;
+    // Whether the lines are typed at a console; a file or a pipe unless told.
+    bool console = false;
 
 private:
     std::vector<std::string> lines_;
@@ -140,22 +144,39 @@ private:
 };
 
 // A console of the kind and window size a test sets: no console and no window unless told. Each
-// clear is recorded as the number of bytes `written` (the output's text) held at that moment.
+// clear, and each entry into and exit from the alternate screen, is recorded in `calls` with the
+// number of bytes the output `out` held at that moment. As the real console does, it enters and
+// leaves the alternate screen by writing the escapes to `out`, except where it takes none (there
+// by a second screen buffer, seen only in `calls`).
 class FakeConsole : public Console {
 public:
-    explicit FakeConsole(const std::string& written) : written_(written) {}
+    struct Call {
+        std::size_t at;   // the size of the output's text
+        std::string what; // "clear", "enter" or "leave"
+    };
+    explicit FakeConsole(FailingOutput& out) : out_(out) {}
     ConsoleKind kind() const override { return console_kind; }
     bool clear() override {
-        clears.push_back(written_.size());
+        clears.push_back(out_.text.size());
+        calls.push_back({out_.text.size(), "clear"});
         return true;
     }
     std::optional<WindowSize> window_size() const override { return window; }
-    ConsoleKind console_kind = ConsoleKind::None;
+    bool enter_alternate_screen() override {
+        calls.push_back({out_.text.size(), "enter"});
+        return console_kind == ConsoleKind::NoEscapes || out_.write(T_ALT_SCREEN_ON);
+    }
+    bool leave_alternate_screen() override {
+        calls.push_back({out_.text.size(), "leave"});
+        return console_kind == ConsoleKind::NoEscapes || out_.write(T_ALT_SCREEN_OFF);
+    }
+    ConsoleKind console_kind = ConsoleKind::NotAConsole;
     std::optional<WindowSize> window;
     std::vector<std::size_t> clears;
+    std::vector<Call> calls;
 
 private:
-    const std::string& written_;
+    FailingOutput& out_;
 };
 
 // A registry with nothing in it: every open fails.
