@@ -9,6 +9,7 @@
 #include "main/interactive_loop.hpp"
 #include "scan/discovery.hpp"
 #include "screens/game_list.hpp"
+#include "screens/game_search.hpp"
 #include "screens/style.hpp"
 #include "settings/companion_settings.hpp"
 #include "text/decimal.hpp"
@@ -106,7 +107,11 @@ int run_mode(const Platform& machine, Output& errors, const std::vector<std::str
     auto game = std::find(arguments.begin(), arguments.end(), "--game");
     if (game != arguments.end() && std::next(game) != arguments.end()) {
         const std::string& argument = *std::next(game);
-        if (std::optional<std::uint64_t> number = parse_decimal(argument)) {
+        // A number outside the list may be a name ("2077"); only when that finds none is it an error.
+        const auto is_name = [&](std::uint64_t n) {
+            return (n < 1 || n > entries.size()) && !find_games_by_name(entries, search_text(argument)).places.empty();
+        };
+        if (std::optional<std::uint64_t> number = parse_decimal(argument); number && !is_name(*number)) {
             if (*number >= 1 && *number <= entries.size()) {
                 (void)show_entry_report(machine, entries[*number - 1], settings, use_emoji);
                 return 0;
@@ -123,7 +128,7 @@ int run_mode(const Platform& machine, Output& errors, const std::vector<std::str
         search = search_text(argument);
     }
     if (!search.empty()) {
-        const std::vector<std::size_t> found = find_games_by_name(entries, search);
+        const std::vector<std::size_t> found = find_games_by_name(entries, search).places;
         if (found.size() == 1) {
             (void)show_entry_report(machine, entries[found.front()], settings, use_emoji);
             return 0;

@@ -131,8 +131,8 @@ TEST(RunMode, GameByName) {
             // Several: the loop, starting with the rows found.
             {{"checker.exe", "--game", "counter strike"},
              loop_start(entries, "2 of 5 games match \"counter strike\". Press Enter to see them all.", {0, 1})},
-            {{"checker.exe", "--game", "s"},
-             loop_start(entries, "3 of 5 games match \"s\". Press Enter to see them all.", {0, 1, 3})},
+            {{"checker.exe", "--game", "st"},
+             loop_start(entries, "3 of 5 games match \"st\". Press Enter to see them all.", {0, 1, 3})},
             // None: the loop, starting with the whole list.
             {{"checker.exe", "--game", "zelda"},
              loop_start(entries, "No game matches \"zelda\". Pick a number from 1 to 5.")},
@@ -140,6 +140,21 @@ TEST(RunMode, GameByName) {
              loop_start(entries, "No game matches \"x\xef\xbf\xbd[2Jy\". Pick a number from 1 to 5.")},
             {{"checker.exe", "--game", "6"}, "", 1, "There is no game 6: pick a number from 1 to 5.\n"},
         });
+}
+
+TEST(RunMode, GameNumberOutsideTheListIsSearchedAsAName) {
+    // Sorted: Cyberpunk 2077, Dota 2, Half-Life 2, Stardew Valley.
+    const std::vector<GameEntry> entries = games_named({"Stardew Valley", "Half-Life 2", "Cyberpunk 2077", "Dota 2"});
+    run_mode_cases(entries,
+                   {
+                       // A row number is a row number, even where names hold it.
+                       {{"checker.exe", "--game", "2"}, report_once(entries[1])},
+                       // Outside the list, a name when a game has it.
+                       {{"checker.exe", "--game", "2077"}, report_once(entries[0])},
+                       {{"checker.exe", "--game", "+2077"}, report_once(entries[0])},
+                       {{"checker.exe", "--game", "7"}, report_once(entries[0])},
+                       {{"checker.exe", "--game", "22"}, "", 1, "There is no game 22: pick a number from 1 to 4.\n"},
+                   });
 }
 
 TEST(RunMode, GameWithNoGamesFound) {
