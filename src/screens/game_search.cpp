@@ -26,8 +26,14 @@ bool splits_words(char32_t c) {
     case ']':
     case ',':
     case '&':
-    case '+': return true;
-    default: return is_white_space(c);
+    case '+':
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r': return true;
+    default: return c >= 0x80 && is_white_space(c);
     }
 }
 
@@ -56,6 +62,9 @@ bool key_is(std::u32string_view key, std::string_view ascii) {
 // The number from 1 to 20 that a name word's `key` spells, or 0.
 std::uint8_t spelled_number(std::u32string_view key) {
     if (key.empty() || key.size() > 9) return 0;
+    // Every one begins with one of these letters; most words are over here.
+    const std::u32string_view first_letters = U"efinostvx";
+    if (first_letters.find(key.front()) == std::u32string_view::npos) return 0;
     for (std::size_t n = 0; n < NUMBER_WORDS.size(); ++n) {
         if (key_is(key, NUMBER_WORDS[n]) || key_is(key, ROMAN_NUMERALS[n])) return static_cast<std::uint8_t>(n + 1);
     }
@@ -227,23 +236,30 @@ bool matches_by_words(const Name& name, const std::vector<std::u32string_view>& 
     return true;
 }
 
-// The fewest edits from `word` to a stretch of `text`, counted no higher than `cap`.
+// The fewest edits from `word` to a stretch of `text`, counted no higher than `cap` (at least 1).
 std::size_t capped_slip_distance(std::u32string_view word, std::u32string_view text, std::size_t cap,
                                  std::vector<std::uint16_t>& columns) {
     const std::size_t m = word.size();
     if (m == 0) return 0;
-    const auto limit = static_cast<std::uint16_t>(std::min<std::size_t>(cap, 0xFFFE));
+    const auto limit = static_cast<std::uint16_t>(std::clamp<std::size_t>(cap, 1, 0xFFFE));
     // Three columns of the table, for the text's characters j - 2, j - 1 and j; row i is the
-    // first i characters of `word`. Row 0 is all zeros: a stretch may begin anywhere.
-    columns.assign(3 * (m + 1), 0);
+    // first i characters of `word`, and row 0 is all zeros, as a stretch may begin anywhere. A
+    // column is worked out only down to the row after the last one below `limit` in the column
+    // before (Ukkonen's cut-off): every row under it is at `limit` too, and is kept so for the
+    // next column by the one row written past the end.
+    const std::size_t height = m + 2;
+    columns.assign(3 * height, limit);
     std::uint16_t* before = columns.data();
-    std::uint16_t* previous = before + (m + 1);
-    std::uint16_t* current = previous + (m + 1);
+    std::uint16_t* previous = before + height;
+    std::uint16_t* current = previous + height;
     for (std::size_t i = 0; i <= m; ++i) previous[i] = static_cast<std::uint16_t>(std::min<std::size_t>(i, limit));
+    std::size_t last_active = std::min<std::size_t>(m, limit - 1U);
     std::uint16_t best = previous[m];
     for (std::size_t j = 0; j < text.size() && best > 0; ++j) {
+        const std::size_t bottom = std::min(m, last_active + 1);
         current[0] = 0;
-        for (std::size_t i = 1; i <= m; ++i) {
+        last_active = 0;
+        for (std::size_t i = 1; i <= bottom; ++i) {
             unsigned value = previous[i - 1] + (word[i - 1] == text[j] ? 0U : 1U);
             value = std::min<unsigned>(value, previous[i] + 1U);
             value = std::min<unsigned>(value, current[i - 1] + 1U);
@@ -251,8 +267,10 @@ std::size_t capped_slip_distance(std::u32string_view word, std::u32string_view t
                 value = std::min<unsigned>(value, before[i - 2] + 1U);
             }
             current[i] = static_cast<std::uint16_t>(std::min<unsigned>(value, limit));
+            if (current[i] < limit) last_active = i;
         }
-        best = std::min(best, current[m]);
+        current[bottom + 1] = limit;
+        if (bottom == m) best = std::min(best, current[m]);
         std::uint16_t* spent = before;
         before = previous;
         previous = current;
