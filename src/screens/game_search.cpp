@@ -286,9 +286,9 @@ constexpr std::size_t SLIP_LENGTH = 4;
 
 } // namespace
 
-std::size_t slip_distance(std::u32string_view word, std::u32string_view text) {
+std::size_t slip_distance(std::u32string_view word, std::u32string_view text, std::size_t cap) {
     std::vector<std::uint16_t> columns;
-    return capped_slip_distance(word, text, word.size(), columns);
+    return capped_slip_distance(word, text, std::min(cap, std::max<std::size_t>(word.size(), 1)), columns);
 }
 
 FoundGames find_games_by_name(const std::vector<GameEntry>& entries, std::string_view search) {

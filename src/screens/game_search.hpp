@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,6 @@ FoundGames find_games_by_name(const std::vector<GameEntry>& entries, std::string
 
 // The fewest edits (a character left out, added or changed, or two neighbours swapped) that turn
 // `word` into some stretch of `text`, the empty one included: the optimal string alignment
-// distance against the best stretch.
-std::size_t slip_distance(std::u32string_view word, std::u32string_view text);
+// distance against the best stretch; `cap` (at least 1) when that is more, which the search
+// uses to stop early.
+std::size_t slip_distance(std::u32string_view word, std::u32string_view text, std::size_t cap = SIZE_MAX);

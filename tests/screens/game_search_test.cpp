@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -241,6 +243,43 @@ TEST(SlipDistance, EachKindOfEditAgainstTheBestStretch) {
         SCOPED_TRACE(testing::PrintToString(std::u32string(c.word)) + " in " +
                      testing::PrintToString(std::u32string(c.text)));
         EXPECT_EQ(slip_distance(c.word, c.text), c.distance);
+    }
+}
+
+// The whole table, every cell, as the definition gives it.
+std::size_t full_table_distance(const std::u32string& word, const std::u32string& text) {
+    const std::size_t m = word.size();
+    const std::size_t n = text.size();
+    std::vector<std::vector<std::size_t>> d(m + 1, std::vector<std::size_t>(n + 1, 0));
+    for (std::size_t i = 0; i <= m; ++i) d[i][0] = i;
+    for (std::size_t i = 1; i <= m; ++i) {
+        for (std::size_t j = 1; j <= n; ++j) {
+            d[i][j] =
+                std::min({d[i - 1][j - 1] + (word[i - 1] == text[j - 1] ? 0 : 1), d[i - 1][j] + 1, d[i][j - 1] + 1});
+            if (i > 1 && j > 1 && word[i - 1] == text[j - 2] && word[i - 2] == text[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    std::size_t best = m;
+    for (std::size_t j = 0; j <= n; ++j) best = std::min(best, d[m][j]);
+    return best;
+}
+
+TEST(SlipDistance, StoppingAtTheCapChangesNothingBelowIt) {
+    // Words and texts over three letters, so that matches, swaps and near misses are common.
+    std::mt19937 random(11);
+    auto text_of = [&](std::size_t length) {
+        std::u32string text;
+        for (std::size_t k = 0; k < length; ++k) text += static_cast<char32_t>(U'a' + random() % 3);
+        return text;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::u32string word = text_of(1 + random() % 10);
+        const std::u32string text = text_of(random() % 16);
+        const std::size_t expected = full_table_distance(word, text);
+        SCOPED_TRACE(testing::PrintToString(word) + " in " + testing::PrintToString(text));
+        EXPECT_EQ(slip_distance(word, text), expected);
+        for (std::size_t cap : {1u, 2u, 3u}) EXPECT_EQ(slip_distance(word, text, cap), std::min(expected, cap));
     }
 }
 
