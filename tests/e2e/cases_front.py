@@ -145,6 +145,25 @@ def without_colour(text):
     return text
 
 
+class GamesByNameInConsole(ConsoleCase):
+    machine = NAMED_MACHINE
+
+    def test_a_short_name_and_a_slip_typed_in_the_loop(self):
+        run = self.start()
+        self.assert_rendered(self.console.wait_for(run, "  >"))
+        for typed, shown in (("swo", "Star Wars Outlaws"), ("eldn rign", "ELDEN RING")):
+            self.console.type(run, typed)
+            self.console.enter(run)
+            # The report of the one game found: its name over its source, on a cleared screen.
+            screen = self.console.wait_for(run, f"  {shown}\n  GOG\n")
+            self.assert_rendered(screen)
+            self.assertEqual(screen.count("DUSKMERE GAME CHECKER"), 1)
+            self.console.wait_for(run, "Q to quit.\n\n  >")
+        self.console.type(run, "q")
+        self.console.enter(run)
+        self.console.wait_for(run, "EXIT=0")
+
+
 class GamesByName(FrontCase):
     machine = NAMED_MACHINE
 
@@ -163,6 +182,13 @@ class GamesByName(FrontCase):
         expected = (CLEAR + named_list() + PROMPT + CLEAR + named_report("Stardew Valley") + BACK
                     + CLEAR + named_report("ELDEN RING") + BACK)
         self.assertEqual(self.run_checker(stdin=b"sv\ner\n"), in_alternate_screen(expected))
+
+    def test_a_slip_finds_its_game(self):
+        # A letter left out of each word: nothing has the words or holds them, one slip each.
+        self.assertEqual(self.run_checker("--game", "stardw valey"), named_report("Stardew Valley"))
+        expected = (CLEAR + named_list() + PROMPT + CLEAR + named_report("Star Wars Outlaws") + BACK
+                    + CLEAR + named_report("Stardew Valley") + BACK + CLEAR + named_report("ELDEN RING") + BACK)
+        self.assertEqual(self.run_checker(stdin=b"swo\nstardw valey\neldn rign\nq\n"), in_alternate_screen(expected))
 
     def test_several_or_no_matches_start_the_loop_with_the_search(self):
         several = (CLEAR + named_list({2, 3}) + message('2 of 4 games match "star". Press Enter to see them all.')
