@@ -35,16 +35,17 @@ constexpr std::string_view USAGE = "  Duskmere Game Checker tells, for each game
                                    "  With no option it lists the games it found and waits for your pick.\n"
                                    "    --list               print the list of games once and end\n"
                                    "    --game NUMBER        print the report of game NUMBER of the list and end\n"
-                                   "    --game NAME          print the report of the one game whose name holds NAME\n"
-                                   "                         and end; when several games or none do, start the\n"
-                                   "                         list with that search\n"
+                                   "    --game NAME          print the report of the one game that NAME finds (as\n"
+                                   "                         typed in the list) and end; when it finds several\n"
+                                   "                         games or none, start the list with that search\n"
                                    "    --emoji              draw the verdicts as emoji (always in Windows Terminal)\n"
                                    "    --help, -h, -?, /?   print this help and end\n"
                                    "    --version            print the version and end\n"
                                    "\n"
-                                   "  Keys, in the list and in a report: type a game's number, or a part of its\n"
-                                   "  name, and press Enter to see its report; press Enter alone to see the whole\n"
-                                   "  list; type q and press Enter to quit.\n"
+                                   "  Keys, in the list and in a report: type a game's number, a part of its\n"
+                                   "  name, its short name (cs2, gta5, r6s) or its name with a slip (cyberpnk),\n"
+                                   "  and press Enter to see its report; press Enter alone to see the whole list;\n"
+                                   "  type q and press Enter to quit.\n"
                                    "\n"
                                    "  Environment:\n"
                                    "    WT_SESSION    set (as Windows Terminal does): verdicts as emoji\n"
@@ -55,7 +56,7 @@ constexpr std::string_view USAGE = "  Duskmere Game Checker tells, for each game
                                    "  It only reads: it writes no file, no registry value and no log.\n"
                                    "\n"
                                    "  Exit status: 0; 1 when --game is followed by a number that is not on the\n"
-                                   "  list; 2 for an unknown option.\n";
+                                   "  list and finds no game as a name; 2 for an unknown option.\n";
 
 bool has_argument(const std::vector<std::string>& arguments, std::string_view option) {
     return std::find(arguments.begin(), arguments.end(), option) != arguments.end();

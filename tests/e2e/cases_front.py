@@ -176,7 +176,7 @@ class GamesByName(FrontCase):
             with self.subTest(search=search):
                 self.assertEqual(self.run_checker("--game", search), named_report(name))
 
-    def test_short_names_find_games_by_their_initials(self):
+    def test_short_names_find_games(self):
         # Once, and at either prompt of the loop.
         self.assertEqual(self.run_checker("--game", "SWO"), named_report("Star Wars Outlaws"))
         expected = (CLEAR + named_list() + PROMPT + CLEAR + named_report("Stardew Valley") + BACK

@@ -205,8 +205,8 @@ TEST(RunProgram, HelpInAnySpellingWinsAndReadsNothing) {
     }
     for (const char* told :
          {"--list", "--game NUMBER", "--game NAME", "--emoji", "--help", "-h", "-?", "/?", "--version",
-          "type q and press Enter to quit", "WT_SESSION", "NO_COLOR", "APPDATA", "ProgramData", "writes no file",
-          "Exit status: 0", "1 when --game", "2 for an unknown option"}) {
+          "type q and press Enter to quit", "short name", "WT_SESSION", "NO_COLOR", "APPDATA", "ProgramData",
+          "writes no file", "Exit status: 0", "1 when --game", "2 for an unknown option"}) {
         EXPECT_NE(help.find(told), std::string::npos) << told;
     }
 
