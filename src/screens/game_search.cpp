@@ -191,34 +191,41 @@ std::optional<std::size_t> earliest_run_end(const Name& name, std::u32string_vie
         }
         return std::nullopt;
     }
-    // reach[w][p]: the first p characters of `typed` are cut into pieces over the words of a
-    // run that ends just before word w.
+    // here[p]: the first p characters of `typed` are cut into pieces over the words of a run
+    // that ends just before word w; next[p] the same for the run that ends with word w. Only
+    // the places up to `top` can be set in `here`.
     const std::size_t width = typed.size() + 1;
     std::vector<std::uint8_t>& reach = scratch.reach;
-    reach.assign((name.count + 1) * width, 0);
+    reach.assign(2 * width, 0);
+    std::uint8_t* here = reach.data();
+    std::uint8_t* next = here + width;
+    std::size_t top = 0;
     for (std::size_t w = from; w < name.count; ++w) {
-        std::uint8_t* here = reach.data() + w * width;
-        std::uint8_t* next = here + width;
         here[0] = 1;
+        std::size_t next_top = 0;
         const std::u32string_view key = name.key(w);
         const std::u32string_view digits = number_digits(name.words[w].number, digits_buffer);
-        bool ends = false;
-        for (std::size_t p = 0; p < typed.size(); ++p) {
+        for (std::size_t p = 0; p <= std::min(top, typed.size() - 1); ++p) {
             if (here[p] == 0) continue;
             const std::u32string_view rest = typed.substr(p);
-            const std::size_t by_key = common_prefix(rest, key);
-            const std::size_t by_digits = common_prefix(rest, digits);
-            for (std::size_t length = 1; length <= std::max(by_key, by_digits); ++length) next[p + length] = 1;
+            const std::size_t longest = std::max(common_prefix(rest, key), common_prefix(rest, digits));
+            for (std::size_t length = 1; length <= longest; ++length) next[p + length] = 1;
+            next_top = std::max(next_top, p + longest);
             if (loose && !is_digit(rest.front())) {
                 for (std::size_t length = 2; length <= rest.size(); ++length) {
                     const std::u32string_view piece = rest.substr(0, length);
                     if (is_digit(piece.back())) break;
-                    if (fits_loosely(piece, key)) next[p + length] = 1;
+                    if (fits_loosely(piece, key)) {
+                        next[p + length] = 1;
+                        next_top = std::max(next_top, p + length);
+                    }
                 }
             }
-            ends = ends || next[typed.size()] != 0;
         }
-        if (ends) return w + 1;
+        if (next[typed.size()] != 0) return w + 1;
+        std::fill(here, here + top + 1, std::uint8_t{0});
+        std::swap(here, next);
+        top = next_top;
     }
     return std::nullopt;
 }
