@@ -228,6 +228,26 @@ TEST(InteractiveLoop, ANumberOutsideTheListIsSearchedAsAName) {
     }
 }
 
+TEST(InteractiveLoop, GamesFoundWithASlipAreListedClosestFirst) {
+    std::vector<InstalledGame> games;
+    for (const char* name : {"FINAL FANTASY XIV Online", "FINAL FANTASY X/X-2 HD Remaster", "Stardew Valley"})
+        games.push_back({name, std::nullopt, SOURCE_GOG});
+    std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+    ASSERT_EQ(entries[0].game.name, "FINAL FANTASY X/X-2 HD Remaster");
+    FakeMachine machine;
+    machine.input = ScriptInput({"fantasyzi\n"});
+    run_interactive_loop(machine.platform, entries, std::nullopt, false);
+    // One edit from "fantasyxi", row 2, then two from "fantasyxx", row 1.
+    const std::string rows = "  " T_GREY "  2." T_RESET " FINAL FANTASY XIV Online\n"
+                             "  " T_GREY "  1." T_RESET " FINAL FANTASY X/X-2 HD Remaster\n";
+    const std::string hints =
+        "\n  " T_YELLOW "Duskmere Saturation settings not found, so it shows each game's rules only." T_RESET "\n"
+        "  " T_GREY "Type a number or a name and press Enter to see what's okay. Q to quit." T_RESET "\n";
+    EXPECT_EQ(machine.output.text,
+              in_alternate_screen(list_of(entries) + PROMPT + T_CLEAR T_BANNER + rows + hints +
+                                  message("2 of 3 games match \"fantasyzi\". Press Enter to see them all.") + PROMPT));
+}
+
 TEST(InteractiveLoop, WithNoGamesEveryLineButQOrEmptyGetsTheSameMessage) {
     std::vector<GameEntry> none;
     FakeMachine machine;
