@@ -62,7 +62,7 @@ bool key_is(std::u32string_view key, std::string_view ascii) {
 // The number from 1 to 20 that a name word's `key` spells, or 0.
 std::uint8_t spelled_number(std::u32string_view key) {
     if (key.empty() || key.size() > 9) return 0;
-    // Every one begins with one of these letters; most words are over here.
+    // Each of them begins with one of these letters, which most words do not.
     const std::u32string_view first_letters = U"efinostvx";
     if (first_letters.find(key.front()) == std::u32string_view::npos) return 0;
     for (std::size_t n = 0; n < NUMBER_WORDS.size(); ++n) {
