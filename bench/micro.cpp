@@ -1,5 +1,5 @@
 // Micro-benchmarks of the checker's own code on Linux: Steam's quoted pairs, lower-casing,
-// and building and drawing a list of 10,000 games.
+// building and drawing a list of 10,000 games, and searching a list of 25,000.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "scan/quoted_pairs.hpp"
 #include "scan/steam.hpp"
 #include "screens/game_list.hpp"
+#include "screens/game_search.hpp"
 #include "settings/companion_settings.hpp"
 #include "text/lower_case.hpp"
 
@@ -202,6 +203,61 @@ void list_screen_only(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(list_screen_only)->Unit(benchmark::kMillisecond);
+
+// 25,000 names shaped as store names: two to five words, a third with a number or a Roman
+// numeral, a tenth with a subtitle after a colon, one in twenty in another script.
+std::vector<GameEntry> make_library() {
+    const char* words[] = {"Shadow",  "Legends", "Dragon",  "Empire",    "Racing", "Tactics",  "Chronicles",
+                           "Kingdom", "Space",   "Station", "Dungeon",   "Hunter", "Frontier", "Warfare",
+                           "Night",   "City",    "Island",  "Simulator", "Heroes", "Arena",    "Galaxy",
+                           "Quest",   "Rising",  "Storm",   "Tower",     "Zombie", "Farm",     "Legacy",
+                           "Ancient", "Knights", "Pixel",   "Mystery",   "Ocean",  "Steel",    "Crystal",
+                           "Forest",  "Planet",  "Rebels",  "Survival",  "Temple", "Valley",   "Winter"};
+    const char* numbers[] = {"2", "3", "II", "III", "IV", "V", "2077", "4", "Two", "X"};
+    const char* subtitles[] = {"Definitive Edition", "Remastered", "Director's Cut", "Game of the Year"};
+    const char* foreign[] = {"\xe5\x89\x91\xe7\xbd\x91", "\xd0\xa1\xd0\xbc\xd1\x83\xd1\x82\xd0\xb0",
+                             "T\xc5\x8dky\xc5\x8d",
+                             "\xc3\x84rger im \xc3\x96"
+                             "dland"};
+    std::mt19937_64 random(7);
+    auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    std::vector<InstalledGame> games;
+    for (std::size_t i = 0; i < 25'000; ++i) {
+        std::string name;
+        if (i % 20 == 7) {
+            name = foreign[pick(4)];
+        } else {
+            const std::size_t count = 2 + pick(4);
+            for (std::size_t w = 0; w < count; ++w) name += (w > 0 ? " " : "") + std::string(words[pick(42)]);
+        }
+        if (pick(3) == 0) name += std::string(" ") + numbers[pick(10)];
+        if (pick(10) == 0) name += std::string(": ") + subtitles[pick(4)];
+        games.push_back(InstalledGame{std::move(name), std::nullopt, SOURCE_STEAM});
+    }
+    games.push_back(InstalledGame{"Cyberpunk 2077", std::nullopt, SOURCE_STEAM});
+    games.push_back(InstalledGame{"Overwatch\xc2\xae 2", std::nullopt, SOURCE_STEAM});
+    return build_game_list(std::move(games), std::nullopt);
+}
+
+// One search of the whole library; the counters say which tier found how many games.
+void search_25000(benchmark::State& state, const char* typed) {
+    const std::vector<GameEntry> entries = make_library();
+    FoundGames found;
+    for (auto _ : state) {
+        found = find_games_by_name(entries, typed);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["names"] = static_cast<double>(entries.size());
+    state.counters["tier"] = found.tier ? static_cast<double>(*found.tier) : 0.0;
+    state.counters["found"] = static_cast<double>(found.places.size());
+}
+BENCHMARK_CAPTURE(search_25000, words_cs2, "cs2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search_25000, words_two, "shadow legends")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search_25000, looser_ow2, "ow2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search_25000, inside_adow, "adowleg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search_25000, slip_cyberpnk, "cyberpnk")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search_25000, slip_three_words, "dragn empier chronicels")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search_25000, nothing, "zelda breath")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

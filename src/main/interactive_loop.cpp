@@ -6,6 +6,7 @@
 
 #include "screens/game_findings.hpp"
 #include "screens/game_list.hpp"
+#include "screens/game_search.hpp"
 #include "screens/report.hpp"
 #include "screens/style.hpp"
 #include "text/decimal.hpp"
@@ -32,7 +33,7 @@ View no_games_view() { return {std::nullopt, {}, "No games to pick from. Type q 
 // the rows of the several it finds, or the whole list saying that it found none.
 View search_view(const std::vector<GameEntry>& entries, std::string_view search) {
     if (entries.empty()) return no_games_view();
-    std::vector<std::size_t> found = find_games_by_name(entries, search);
+    std::vector<std::size_t> found = find_games_by_name(entries, search).places;
     if (found.size() == 1) return {found.front(), {}, std::nullopt};
     // The text is shown as the names are, so that what was typed cannot drive the terminal.
     const std::string shown = displayable(search);
@@ -52,7 +53,9 @@ std::optional<View> answer(const std::vector<GameEntry>& entries, const std::str
     // A list number: one optional '+' and ASCII digits, within 64 bits.
     if (std::optional<std::uint64_t> number = parse_decimal(line)) {
         if (*number >= 1 && *number <= entries.size()) return View{static_cast<std::size_t>(*number - 1), {}, {}};
-        return View{std::nullopt, {}, pick_message(entries.size())};
+        // A number outside the list may be a name ("2077"); only when none has it is it a pick.
+        if (find_games_by_name(entries, line).places.empty())
+            return View{std::nullopt, {}, pick_message(entries.size())};
     }
     return search_view(entries, line);
 }

@@ -10,6 +10,7 @@
 #include "main/interactive_loop.hpp"
 #include "scan/discovery.hpp"
 #include "screens/game_list.hpp"
+#include "screens/game_search.hpp"
 #include "screens/style.hpp"
 #include "settings/companion_settings.hpp"
 #include "text/decimal.hpp"
@@ -35,17 +36,18 @@ constexpr std::string_view USAGE = "  Duskmere Game Checker tells, for each game
                                    "  With no option it lists the games it found and waits for your pick.\n"
                                    "    --list               print the list of games once and end\n"
                                    "    --game NUMBER        print the report of game NUMBER of the list and end\n"
-                                   "    --game NAME          print the report of the one game whose name holds NAME\n"
-                                   "                         and end; when several games or none do, start the\n"
-                                   "                         list with that search (with input from a file or a\n"
-                                   "                         pipe: say so and end)\n"
+                                   "    --game NAME          print the report of the one game that NAME finds (as\n"
+                                   "                         typed in the list) and end; when it finds several\n"
+                                   "                         games or none, start the list with that search\n"
+                                   "                         (with input from a file or a pipe: say so and end)\n"
                                    "    --emoji              draw the verdicts as emoji (always in Windows Terminal)\n"
                                    "    --help, -h, -?, /?   print this help and end\n"
                                    "    --version            print the version and end\n"
                                    "\n"
-                                   "  Keys, in the list and in a report: type a game's number, or a part of its\n"
-                                   "  name, and press Enter to see its report; press Enter alone to see the whole\n"
-                                   "  list; type q and press Enter to quit.\n"
+                                   "  Keys, in the list and in a report: type a game's number, a part of its\n"
+                                   "  name, its short name (cs2, gta5, r6s) or its name with a slip (cyberpnk),\n"
+                                   "  and press Enter to see its report; press Enter alone to see the whole list;\n"
+                                   "  type q and press Enter to quit.\n"
                                    "\n"
                                    "  Environment:\n"
                                    "    WT_SESSION    set (as Windows Terminal does): verdicts as emoji\n"
@@ -56,9 +58,9 @@ constexpr std::string_view USAGE = "  Duskmere Game Checker tells, for each game
                                    "  It only reads: it writes no file, no registry value and no log.\n"
                                    "\n"
                                    "  Exit status: 0; 1 when --game is followed by a number that is not on the\n"
-                                   "  list, or, with input from a file or a pipe, by a name that does not find\n"
-                                   "  one game; 2 for an unknown option or a --game without its value or given\n"
-                                   "  twice.\n";
+                                   "  list and finds no game as a name, or, with input from a file or a pipe,\n"
+                                   "  by a name that does not find one game; 2 for an unknown option or a\n"
+                                   "  --game without its value or given twice.\n";
 
 bool has_argument(const std::vector<std::string>& arguments, std::string_view option) {
     return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
@@ -170,7 +172,11 @@ int run_mode(const Platform& machine, Output& errors, const std::vector<std::str
     auto game = std::find(arguments.begin(), arguments.end(), "--game");
     if (game != arguments.end() && std::next(game) != arguments.end()) {
         const std::string& argument = *std::next(game);
-        if (std::optional<std::uint64_t> number = parse_decimal(argument)) {
+        // A number outside the list may be a name ("2077"); only when that finds none is it an error.
+        const auto is_name = [&](std::uint64_t n) {
+            return (n < 1 || n > entries.size()) && !find_games_by_name(entries, search_text(argument)).places.empty();
+        };
+        if (std::optional<std::uint64_t> number = parse_decimal(argument); number && !is_name(*number)) {
             if (*number >= 1 && *number <= entries.size()) {
                 (void)show_entry_report(machine, entries[*number - 1], settings, use_emoji);
                 return 0;
@@ -187,7 +193,7 @@ int run_mode(const Platform& machine, Output& errors, const std::vector<std::str
         search = search_text(argument);
     }
     if (!search.empty()) {
-        const std::vector<std::size_t> found = find_games_by_name(entries, search);
+        const std::vector<std::size_t> found = find_games_by_name(entries, search).places;
         if (found.size() == 1) {
             (void)show_entry_report(machine, entries[found.front()], settings, use_emoji);
             return 0;

@@ -1,4 +1,4 @@
-// Building the sorted game list, finding games in it by name, and the list screen.
+// Building the sorted game list, and the list screen.
 #include "screens/game_list.hpp"
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include "text/columns.hpp"
 #include "text/lower_case.hpp"
 #include "text/utf.hpp"
-#include "text/utf8_decode.hpp"
 
 std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
                                        const std::optional<CompanionSettings>& settings) {
@@ -113,62 +112,6 @@ bool write_no_games(Output& out, ListHint hint, std::size_t width) {
            write_lines(out, wrapped_text("  ", GREY, "Type q and press Enter to quit.", width));
 }
 
-// A search text in the forms names are compared with (see `name_holds` and `initials_match`).
-struct SearchKey {
-    bool by_letters_and_digits;
-    std::string key;
-    // The key when it can be a short form (two ASCII letters or digits or more), else empty.
-    std::string initials;
-};
-
-SearchKey search_key(std::string_view search) {
-    std::string letters_and_digits = normalise_name(search);
-    if (letters_and_digits.empty()) return {false, to_lower_full(search), {}};
-    std::string initials = letters_and_digits.size() >= 2 ? letters_and_digits : std::string();
-    return {true, std::move(letters_and_digits), std::move(initials)};
-}
-
-bool holds(std::string_view name, const SearchKey& search) {
-    const std::string compared = search.by_letters_and_digits ? normalise_name(name) : to_lower_full(name);
-    return compared.find(search.key) != std::string::npos;
-}
-
-bool begins_initials(std::string_view name, const SearchKey& search) {
-    return !search.initials.empty() && name_initials(name).starts_with(search.initials);
-}
-
-// Whether the character `c` ends a word of a name for its initials.
-bool splits_words(char32_t c) {
-    switch (c) {
-    case '-':
-    case ':':
-    case '_':
-    case '/':
-    case '.':
-    case '(':
-    case ')':
-    case '[':
-    case ']':
-    case ',':
-    case '&':
-    case '+': return true;
-    default: return is_white_space(c);
-    }
-}
-
-// What one word gives the initials (see `name_initials`).
-void append_word_initial(std::string& initials, std::string_view word) {
-    const std::string letters_and_digits = normalise_name(word);
-    if (letters_and_digits.empty()) return;
-    const bool all_digits =
-        std::all_of(letters_and_digits.begin(), letters_and_digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (all_digits) {
-        initials += letters_and_digits;
-    } else {
-        initials += letters_and_digits.front();
-    }
-}
-
 } // namespace
 
 bool show_game_list(Output& out, const std::vector<GameEntry>& entries, ListHint hint, std::size_t width) {
@@ -239,37 +182,4 @@ bool show_list_page(Output& out, const std::vector<GameEntry>& entries, std::spa
         if (!write_lines(out, hint_lines(entries, ListHint::Keys, page.width))) return false;
     }
     return !message || write_lines(out, wrapped_text("  ", YELLOW, *message, page.width));
-}
-
-bool name_holds(std::string_view name, std::string_view search) { return holds(name, search_key(search)); }
-
-std::string name_initials(std::string_view name) {
-    std::string initials;
-    std::size_t word_start = 0;
-    std::size_t at = 0;
-    while (at < name.size()) {
-        // An ill-formed byte is part of a word, as any character that splits nothing.
-        const Utf8Step step = decode_utf8(name, at);
-        if (step.valid && splits_words(step.code_point)) {
-            append_word_initial(initials, name.substr(word_start, at - word_start));
-            word_start = at + step.length;
-        }
-        at += step.length;
-    }
-    append_word_initial(initials, name.substr(word_start));
-    return initials;
-}
-
-bool initials_match(std::string_view name, std::string_view search) {
-    return begins_initials(name, search_key(search));
-}
-
-std::vector<std::size_t> find_games_by_name(const std::vector<GameEntry>& entries, std::string_view search) {
-    const SearchKey key = search_key(search);
-    std::vector<std::size_t> found;
-    for (std::size_t place = 0; place < entries.size(); ++place) {
-        const std::string_view name = entries[place].game.name;
-        if (holds(name, key) || begins_initials(name, key)) found.push_back(place);
-    }
-    return found;
 }

@@ -1,5 +1,5 @@
-// Full Unicode lower-casing over the generated tables, ASCII folding, White_Space trimming, and
-// letters and digits.
+// Full Unicode lower-casing over the generated tables, ASCII folding, White_Space trimming,
+// letters and digits, and the key a text is searched by.
 #include "text/lower_case.hpp"
 
 #include <algorithm>
@@ -46,18 +46,60 @@ const SpecialLower* special_lower(char32_t c) {
     return found != SPECIAL_LOWER.end() && found->code_point == c ? &*found : nullptr;
 }
 
-// The full lower-case form of `c` taken alone, appended to `out`: a capital sigma gives the
-// ordinary small sigma here, whatever stands around it.
-void append_lower_alone(std::string& out, char32_t c) {
+// The full lower-case form of `c` taken alone, into `lower`; gives its length. A capital
+// sigma gives the ordinary small sigma here, whatever stands around it.
+std::size_t lower_alone(char32_t c, std::array<char32_t, 3>& lower) {
     if (c == FINAL_SIGMA_UPPER) {
-        append_utf8(out, SMALL_SIGMA);
-    } else if (const SpecialLower* special = special_lower(c)) {
-        for (std::uint32_t k = 0; k < special->length; ++k) {
-            append_utf8(out, special->lower[k]);
-        }
-    } else {
-        append_utf8(out, simple_lower(c));
+        lower[0] = SMALL_SIGMA;
+        return 1;
     }
+    if (const SpecialLower* special = special_lower(c)) {
+        for (std::uint32_t k = 0; k < special->length; ++k) lower[k] = special->lower[k];
+        return special->length;
+    }
+    lower[0] = simple_lower(c);
+    return 1;
+}
+
+void append_lower_alone(std::string& out, char32_t c) {
+    std::array<char32_t, 3> lower{};
+    const std::size_t length = lower_alone(c, lower);
+    for (std::size_t k = 0; k < length; ++k) append_utf8(out, lower[k]);
+}
+
+bool is_ascii_letter_or_digit(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The Hangul syllables' decomposition into their leading consonant, vowel and, when there is
+// one, trailing consonant, as the Unicode Standard computes it (section 3.12).
+constexpr char32_t HANGUL_FIRST = 0xAC00;
+constexpr char32_t HANGUL_LAST = 0xD7A3;
+constexpr char32_t HANGUL_L_FIRST = 0x1100;
+constexpr char32_t HANGUL_V_FIRST = 0x1161;
+constexpr char32_t HANGUL_T_BEFORE_FIRST = 0x11A7;
+constexpr char32_t HANGUL_T_COUNT = 28;
+constexpr char32_t HANGUL_N_COUNT = 21 * HANGUL_T_COUNT;
+
+// The full canonical decomposition of `c` into `parts`; gives its length (1 and `c` itself when
+// it has none).
+std::size_t decompose(char32_t c, std::array<char32_t, 4>& parts) {
+    if (c >= HANGUL_FIRST && c <= HANGUL_LAST) {
+        const char32_t index = c - HANGUL_FIRST;
+        parts[0] = HANGUL_L_FIRST + index / HANGUL_N_COUNT;
+        parts[1] = HANGUL_V_FIRST + (index % HANGUL_N_COUNT) / HANGUL_T_COUNT;
+        if (index % HANGUL_T_COUNT == 0) return 2;
+        parts[2] = HANGUL_T_BEFORE_FIRST + index % HANGUL_T_COUNT;
+        return 3;
+    }
+    const auto found = std::lower_bound(CANONICAL_DECOMPOSITIONS.begin(), CANONICAL_DECOMPOSITIONS.end(), c,
+                                        [](const Decomposition& d, char32_t value) { return d.code_point < value; });
+    if (found == CANONICAL_DECOMPOSITIONS.end() || found->code_point != c) {
+        parts[0] = c;
+        return 1;
+    }
+    for (std::uint32_t k = 0; k < found->length; ++k) parts[k] = found->parts[k];
+    return found->length;
 }
 
 struct ScalarBefore {
@@ -222,4 +264,29 @@ std::string non_ascii_letters_and_digits_lower(std::string_view text) {
         i += step.length;
     }
     return out;
+}
+
+void append_search_key(std::u32string& key, std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const Utf8Step step = decode_utf8(text, i);
+        i += step.length;
+        if (!step.valid) continue;
+        const char32_t c = step.code_point;
+        if (c < 0x80) {
+            if (is_ascii_letter_or_digit(c)) key += static_cast<char32_t>(lower_ascii_byte(static_cast<char>(c)));
+            continue;
+        }
+        std::array<char32_t, 4> parts{};
+        const std::size_t part_count = decompose(c, parts);
+        for (std::size_t p = 0; p < part_count; ++p) {
+            if (in_ranges(NONSPACING_MARK_RANGES, parts[p])) continue;
+            std::array<char32_t, 3> lower{};
+            const std::size_t lower_count = lower_alone(parts[p], lower);
+            for (std::size_t k = 0; k < lower_count; ++k) {
+                const char32_t l = lower[k];
+                if (l < 0x80 ? is_ascii_letter_or_digit(l) : is_letter_or_digit(l)) key += l;
+            }
+        }
+    }
 }

@@ -1,4 +1,5 @@
-// Full Unicode lower-casing, ASCII case folding, White_Space trimming and letters and digits.
+// Full Unicode lower-casing, ASCII case folding, White_Space trimming, letters and digits, and the
+// key a text is searched by.
 #pragma once
 
 #include <string>
@@ -29,3 +30,10 @@ bool is_letter_or_digit(char32_t c);
 // its full lower-case form taken alone, without looking at its neighbours (so a capital sigma
 // always becomes U+03C3); empty when there are none. Ill-formed UTF-8 bytes are left out.
 std::string non_ascii_letters_and_digits_lower(std::string_view text);
+
+// Appends to `key` the letters and digits `text` is searched by: each character replaced by its
+// full canonical decomposition (Hangul syllables by their jamo), the nonspacing marks
+// (General_Category Mn) dropped, each character left in its full lower-case form taken alone,
+// and of those only the letters and digits (`is_letter_or_digit`), in order. So "Tōkyō" gives
+// "tokyo", "Rainbow Six®" "rainbowsix" and "剑网3" "剑网3". Ill-formed UTF-8 bytes are left out.
+void append_search_key(std::u32string& key, std::string_view text);

@@ -158,6 +158,25 @@ def without_colour(text):
     return text
 
 
+class GamesByNameInConsole(ConsoleCase):
+    machine = NAMED_MACHINE
+
+    def test_a_short_name_and_a_slip_typed_in_the_loop(self):
+        run = self.start()
+        self.assert_rendered(self.console.wait_for(run, "  >"))
+        for typed, shown in (("swo", "Star Wars Outlaws"), ("eldn rign", "ELDEN RING")):
+            self.console.type(run, typed)
+            self.console.enter(run)
+            # The report of the one game found: its name over its source, on a cleared screen.
+            screen = self.console.wait_for(run, f"  {shown}\n  GOG\n")
+            self.assert_rendered(screen)
+            self.assertEqual(screen.count("DUSKMERE GAME CHECKER"), 1)
+            self.console.wait_for(run, "Q to quit.\n\n  >")
+        self.console.type(run, "q")
+        self.console.enter(run)
+        self.console.wait_for(run, "EXIT=0")
+
+
 class GamesByName(FrontCase):
     machine = NAMED_MACHINE
 
@@ -170,12 +189,19 @@ class GamesByName(FrontCase):
             with self.subTest(search=search):
                 self.assertEqual(self.run_checker("--game", search), named_report(name))
 
-    def test_short_names_find_games_by_their_initials(self):
+    def test_short_names_find_games(self):
         # Once, and at either prompt of the loop.
         self.assertEqual(self.run_checker("--game", "SWO"), named_report("Star Wars Outlaws"))
         expected = (CLEAR + named_list() + PROMPT + CLEAR + named_report("Stardew Valley") + BACK
                     + CLEAR + named_report("ELDEN RING") + BACK)
         self.assertEqual(self.run_checker(stdin=b"sv\ner\n"), in_alternate_screen(expected))
+
+    def test_a_slip_finds_its_game(self):
+        # A letter left out of each word: nothing has the words or holds them, one slip each.
+        self.assertEqual(self.run_checker("--game", "stardw valey"), named_report("Stardew Valley"))
+        expected = (CLEAR + named_list() + PROMPT + CLEAR + named_report("Star Wars Outlaws") + BACK
+                    + CLEAR + named_report("Stardew Valley") + BACK + CLEAR + named_report("ELDEN RING") + BACK)
+        self.assertEqual(self.run_checker(stdin=b"swo\nstardw valey\neldn rign\nq\n"), in_alternate_screen(expected))
 
     def test_several_or_no_matches_without_a_console_fail(self):
         # Several: listed once, as --list lists them, and what to do on standard error.

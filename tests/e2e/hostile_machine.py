@@ -991,12 +991,13 @@ def input_cases(size):
     count = len(INPUT_GAMES)
     long = size.input_line
     # Each line with what the loop must make of it: "empty" redraws, "bad" gets the pick message
-    # (as a number outside the list, or as a name that none of the three games holds).
+    # (as a number outside the list, or as a name that finds none of the three games: so not é,
+    # which is searched as e, but ø, a letter of its own).
     special = [
         (b" " * long + b"\n", "empty"), (b"9" * long + b"\n", "bad"), (b"x" * long + b"\n", "bad"),
         (b"\x00" * 1000 + b"\n", "bad"), (b"1\x00\n", "bad"), (b"\x00q\n", "bad"), (b"q\x00\n", "bad"),
         (b"\x1b[2J\x1b]0;title\x07\n", "bad"), (b"\r\n", "empty"), (b"\t \x0b\x0c\r\n", "empty"),
-        ("\u3000\u2028\u00a0\n".encode(), "empty"), ("\u00e9\n".encode(), "bad"), (b"0\n", "bad"),
+        ("\u3000\u2028\u00a0\n".encode(), "empty"), ("\u00f8\n".encode(), "bad"), (b"0\n", "bad"),
         (f"{count + 1}\n".encode(), "bad"), (b"-1\n", "bad"), (b"+\n", "bad"), (b"1 2\n", "bad"), (b"3.0\n", "bad"),
         (b"qq\n", "bad"), (b"quit\n", "bad"), (b"18446744073709551616\n", "bad"), (b"\xef\xbb\xbf1\n", "bad"),
         ("\u0661\n".encode(), "bad"), ("\uff11\n".encode(), "bad"),

@@ -5,17 +5,21 @@
 // A line read is none exactly when it is empty or not valid UTF-8; otherwise it is the line
 // without its White_Space at both ends, which is then at neither end. A list number is one
 // optional '+' and ASCII digits within 64 bits, and a parsed number reads the same from its
-// decimal form, with a '+' or with a leading zero. Over two games, the loop reads exactly the
-// lines up to the first "q"/"Q", end of input or invalid line (both prompts take the same
-// lines), shows the pick message once per number outside 1 to 2 and per name no game holds,
-// the several-matches message once per name both games hold, and one report per number from
-// 1 to 2 and per name one game holds.
+// decimal form, with a '+' or with a leading zero. Over two games, a search finds each game at
+// most once, in list order unless by a slip, with a tier exactly when it finds one, and it finds
+// one whenever a name holds the letters and digits of a line of ASCII. The loop reads exactly
+// the lines up to the first "q"/"Q", end of input or invalid line (both prompts take the same
+// lines), shows the pick message once per number outside 1 to 2 and per name that the search
+// finds in neither game, the several-matches message once per text it finds in both, and one
+// report per number from 1 to 2 and per text it finds in one game.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "fuzz_check.hpp"
 #include "main/interactive_loop.hpp"
 #include "screens/game_list.hpp"
+#include "screens/game_search.hpp"
 #include "support/fake_machine.hpp"
 #include "text/decimal.hpp"
 
@@ -64,20 +68,36 @@ void check_list_number(std::string_view text) {
                "a number with a space after it, a minus sign or two plus signs is none");
 }
 
-// How many of the two games, "Alpha" and "Beta", hold the search text `line`. With an ASCII
-// letter or digit in it, only its ASCII letters and digits count, lowered; without one, its
-// full lower-case form would have to be part of "alpha" or "beta", and no character but those
-// ASCII letters themselves lowers to one of them alone. Each name is one word, so its initials
-// are one letter, which no search text of two letters or more can begin.
-std::size_t games_holding(std::string_view line) {
+// Whether a name of the two games, "Alpha" and "Beta", holds the letters and digits of `line`,
+// a line of ASCII: its letters lowered and its digits, all of them, in order.
+bool held_by_a_name(std::string_view line) {
     std::string key;
     for (char c : line) {
         if (c >= 'A' && c <= 'Z') key += static_cast<char>(c - 'A' + 'a');
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key += c;
     }
-    if (key.empty()) return 0;
-    return (std::string_view("alpha").find(key) != std::string_view::npos ? 1u : 0u) +
-           (std::string_view("beta").find(key) != std::string_view::npos ? 1u : 0u);
+    if (key.empty()) return false;
+    return std::string_view("alpha").find(key) != std::string_view::npos ||
+           std::string_view("beta").find(key) != std::string_view::npos;
+}
+
+// How many of the `entries` the search text `line` finds, checked against what any search gives.
+std::size_t games_found(const std::vector<GameEntry>& entries, std::string_view line) {
+    const FoundGames found = find_games_by_name(entries, line);
+    FUZZ_CHECK(found.tier.has_value() == !found.places.empty(), "a search has a tier exactly when it finds a game");
+    FUZZ_CHECK(found.places.size() <= entries.size(), "a search finds each game at most once");
+    for (std::size_t k = 0; k < found.places.size(); ++k) {
+        FUZZ_CHECK(found.places[k] < entries.size(), "a search finds games of the list");
+        for (std::size_t before = 0; before < k; ++before) {
+            FUZZ_CHECK(found.places[before] != found.places[k], "a search finds each game once");
+            FUZZ_CHECK(found.tier == SearchTier::Slip || found.places[before] < found.places[k],
+                       "by words and inside the name, in list order");
+        }
+    }
+    const bool ascii =
+        std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && held_by_a_name(line)) FUZZ_CHECK(!found.places.empty(), "a text a name holds finds a game");
+    return found.places.size();
 }
 
 std::size_t occurrences(std::string_view text, std::string_view piece) {
@@ -122,8 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!line || *line == "q" || *line == "Q") break;
         if (line->empty()) continue;
         const std::optional<std::uint64_t> number = ref::parse_decimal(*line, UINT64_MAX_TEXT);
-        const std::size_t holding = number ? 0 : games_holding(*line);
-        if (number ? *number >= 1 && *number <= entries.size() : holding == 1) {
+        // A number outside the list is searched as a name, as any other text.
+        const bool row = number && *number >= 1 && *number <= entries.size();
+        const std::size_t holding = row ? 0 : games_found(entries, *line);
+        if (row || holding == 1) {
             ++reports;
         } else if (holding == 2) {
             ++several;
@@ -137,11 +159,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The messages end in the reset, which a typed line cannot hold: its escapes are shown mended.
     FUZZ_CHECK(machine.input.reads == reads, "the loop reads the lines its transitions take, and no more");
     FUZZ_CHECK(occurrences(machine.output.text, "Pick a number from 1 to 2.\x1b[0m") == picks,
-               "the pick message is shown once for each number outside the list and each name no game holds");
+               "the pick message is shown once for each number outside the list and each name that finds no game");
     FUZZ_CHECK(occurrences(machine.output.text, "Press Enter to see them all.\x1b[0m") == several,
-               "the several-matches message is shown once for each name both games hold");
+               "the several-matches message is shown once for each text that finds both games");
     FUZZ_CHECK(occurrences(machine.output.text,
                            "Press Enter for the whole list, or type a number or a name. Q to quit.\x1b[0m") == reports,
-               "one report for each number from 1 to 2 and each name one game holds");
+               "one report for each number from 1 to 2 and each text that finds one game");
     return 0;
 }

@@ -8,6 +8,8 @@
 // idempotent (the full default mapping of Unicode 15.0 maps nothing to a character that
 // lowers further, and a capital sigma never survives it), and, away from a capital sigma, is
 // the same character by character. Display text is valid UTF-8 without control characters.
+// The search key holds only letters and digits, each its own lower-case form, is the keys of
+// the characters one after another, and is its own key.
 #include <string>
 #include <vector>
 
@@ -73,6 +75,22 @@ void check_utf8(std::string_view text) {
             piecewise += to_lower_full(ref::encode_utf8({c}));
         }
         if (!capital_sigma) FUZZ_CHECK(lower == piecewise, "away from a capital sigma, lower-casing is per character");
+
+        std::u32string key;
+        append_search_key(key, text);
+        std::u32string key_piecewise;
+        for (char32_t c : *scalars) append_search_key(key_piecewise, ref::encode_utf8({c}));
+        FUZZ_CHECK(key == key_piecewise, "the search key is the keys of the characters one after another");
+        std::string key_text;
+        for (char32_t c : key) {
+            FUZZ_CHECK(is_letter_or_digit(c), "the search key holds only letters and digits");
+            FUZZ_CHECK(to_lower_full(ref::encode_utf8({c})) == ref::encode_utf8({c}),
+                       "each of its own lower-case form");
+            key_text += ref::encode_utf8({c});
+        }
+        std::u32string key_again;
+        append_search_key(key_again, key_text);
+        FUZZ_CHECK(key_again == key, "the search key is its own key");
 
         const std::string_view trimmed = trim_white_space(text);
         const std::optional<std::vector<char32_t>> kept = ref::decode_utf8(trimmed);

@@ -172,8 +172,8 @@ TEST(InteractiveLoop, PicksByNumberOrNameAtEitherPrompt) {
              message("2 of 5 games match \"counter strike\". Press Enter to see them all.") + PROMPT + list + PROMPT},
         // Each row keeps its number in the whole list, and every number still means its game.
         {"several matches apart, then a number not among them",
-         {" s \n", "5\n", "q\n"},
-         list + PROMPT + five_list({1, 2, 4}) + message("3 of 5 games match \"s\". Press Enter to see them all.") +
+         {" st \n", "5\n", "q\n"},
+         list + PROMPT + five_list({1, 2, 4}) + message("3 of 5 games match \"st\". Press Enter to see them all.") +
              PROMPT + report(5)},
         {"q at the list of matches",
          {"counter\n", "q\n"},
@@ -202,6 +202,57 @@ TEST(InteractiveLoop, PicksByNumberOrNameAtEitherPrompt) {
         const bool quits = c.lines.back() == "q\n" || c.lines.back() == "Q\n";
         EXPECT_EQ(machine.input.reads, c.lines.size() + (quits ? 0 : 1));
     }
+}
+
+TEST(InteractiveLoop, ANumberOutsideTheListIsSearchedAsAName) {
+    // Sorted: Cyberpunk 2077, Dota 2, Half-Life 2, Stardew Valley.
+    std::vector<InstalledGame> games;
+    for (const char* name : {"Stardew Valley", "Half-Life 2", "Cyberpunk 2077", "Dota 2"})
+        games.push_back({name, std::nullopt, SOURCE_GOG});
+    std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+    const std::string list = list_of(entries);
+    const std::string pick = message("Pick a number from 1 to 4.");
+    struct Case {
+        const char* line;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"2", list + PROMPT + report_of(entries[1])},
+        {"2077", list + PROMPT + report_of(entries[0])},
+        {"+2077", list + PROMPT + report_of(entries[0])},
+        // Held inside a name, as any text: Cyberpunk 2077 holds a 0.
+        {"0", list + PROMPT + report_of(entries[0])},
+        // Held by no name: the pick message alone, not "No game matches".
+        {"22", list + PROMPT + list + pick + PROMPT},
+        {"9", list + PROMPT + list + pick + PROMPT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        FakeMachine machine;
+        machine.input = ScriptInput({std::string(c.line) + "\n"});
+        run_interactive_loop(machine.platform, entries, std::nullopt, false);
+        EXPECT_EQ(machine.output.text, in_alternate_screen(c.expected));
+    }
+}
+
+TEST(InteractiveLoop, GamesFoundWithASlipAreListedClosestFirst) {
+    std::vector<InstalledGame> games;
+    for (const char* name : {"FINAL FANTASY XIV Online", "FINAL FANTASY X/X-2 HD Remaster", "Stardew Valley"})
+        games.push_back({name, std::nullopt, SOURCE_GOG});
+    std::vector<GameEntry> entries = build_game_list(std::move(games), std::nullopt);
+    ASSERT_EQ(entries[0].game.name, "FINAL FANTASY X/X-2 HD Remaster");
+    FakeMachine machine;
+    machine.input = ScriptInput({"fantasyzi\n"});
+    run_interactive_loop(machine.platform, entries, std::nullopt, false);
+    // One edit from "fantasyxi", row 2, then two from "fantasyxx", row 1.
+    const std::string rows = "  " T_GREY "  2." T_RESET " FINAL FANTASY XIV Online\n"
+                             "  " T_GREY "  1." T_RESET " FINAL FANTASY X/X-2 HD Remaster\n";
+    const std::string hints =
+        "\n  " T_YELLOW "Duskmere Saturation settings not found, so it shows each game's rules only." T_RESET "\n"
+        "  " T_GREY "Type a number or a name and press Enter to see what's okay. Q to quit." T_RESET "\n";
+    EXPECT_EQ(machine.output.text,
+              in_alternate_screen(list_of(entries) + PROMPT + T_CLEAR T_BANNER + rows + hints +
+                                  message("2 of 3 games match \"fantasyzi\". Press Enter to see them all.") + PROMPT));
 }
 
 TEST(InteractiveLoop, WithNoGamesEveryLineButQOrEmptyGetsTheSameMessage) {

@@ -135,8 +135,8 @@ TEST(RunMode, GameByName) {
             // Several: the loop, starting with the rows found.
             {{"checker.exe", "--game", "counter strike"},
              loop_start(entries, "2 of 5 games match \"counter strike\". Press Enter to see them all.", {0, 1})},
-            {{"checker.exe", "--game", "s"},
-             loop_start(entries, "3 of 5 games match \"s\". Press Enter to see them all.", {0, 1, 3})},
+            {{"checker.exe", "--game", "st"},
+             loop_start(entries, "3 of 5 games match \"st\". Press Enter to see them all.", {0, 1, 3})},
             // None: the loop, starting with the whole list.
             {{"checker.exe", "--game", "zelda"},
              loop_start(entries, "No game matches \"zelda\". Pick a number from 1 to 5.")},
@@ -157,7 +157,7 @@ TEST(RunMode, GameByNameWithoutAConsole) {
     const std::string counter_strike = T_BANNER "  " T_GREY "  1." T_RESET " Counter-Strike 2\n"
                                                 "  " T_GREY "  2." T_RESET " Counter-Strike: Source\n" +
                                        settings_line;
-    const std::string with_s = T_BANNER "  " T_GREY "  1." T_RESET " Counter-Strike 2\n"
+    const std::string with_st = T_BANNER "  " T_GREY "  1." T_RESET " Counter-Strike 2\n"
                                         "  " T_GREY "  2." T_RESET " Counter-Strike: Source\n"
                                         "  " T_GREY "  4." T_RESET " Stardew Valley\n" +
                                settings_line;
@@ -171,10 +171,10 @@ TEST(RunMode, GameByNameWithoutAConsole) {
              counter_strike,
              1,
              "2 games match \"counter strike\": add to the name, or use one of their numbers.\n"},
-            {{"checker.exe", "--game", " s "},
-             with_s,
+            {{"checker.exe", "--game", " st "},
+             with_st,
              1,
-             "3 games match \"s\": add to the name, or use one of their numbers.\n"},
+             "3 games match \"st\": add to the name, or use one of their numbers.\n"},
             {{"checker.exe", "--game", "zelda"}, "", 1, "No game matches \"zelda\".\n"},
             {{"checker.exe", "--game", "x\x1b[2Jy\x07"}, "", 1, "No game matches \"x\xef\xbf\xbd[2Jy\xef\xbf\xbd\".\n"},
             // --list wins over --game, as in a console.
@@ -190,6 +190,21 @@ TEST(RunMode, GameByNameWithoutAConsole) {
         },
         false);
     run_mode_cases({}, {{{"checker.exe", "--game", "abc"}, "", 1, "No game matches \"abc\".\n"}}, false);
+}
+
+TEST(RunMode, GameNumberOutsideTheListIsSearchedAsAName) {
+    // Sorted: Cyberpunk 2077, Dota 2, Half-Life 2, Stardew Valley.
+    const std::vector<GameEntry> entries = games_named({"Stardew Valley", "Half-Life 2", "Cyberpunk 2077", "Dota 2"});
+    run_mode_cases(entries,
+                   {
+                       // A row number is a row number, even where names hold it.
+                       {{"checker.exe", "--game", "2"}, report_once(entries[1])},
+                       // Outside the list, a name when a game has it.
+                       {{"checker.exe", "--game", "2077"}, report_once(entries[0])},
+                       {{"checker.exe", "--game", "+2077"}, report_once(entries[0])},
+                       {{"checker.exe", "--game", "7"}, report_once(entries[0])},
+                       {{"checker.exe", "--game", "22"}, "", 1, "There is no game 22: pick a number from 1 to 4.\n"},
+                   });
 }
 
 TEST(RunMode, GameWithNoGamesFound) {
@@ -240,8 +255,8 @@ TEST(RunProgram, HelpInAnySpellingWinsAndReadsNothing) {
     }
     for (const char* told :
          {"--list", "--game NUMBER", "--game NAME", "--emoji", "--help", "-h", "-?", "/?", "--version",
-          "type q and press Enter to quit", "WT_SESSION", "NO_COLOR", "APPDATA", "ProgramData", "writes no file",
-          "Exit status: 0", "1 when --game", "2 for an unknown option"}) {
+          "type q and press Enter to quit", "short name", "WT_SESSION", "NO_COLOR", "APPDATA", "ProgramData",
+          "writes no file", "Exit status: 0", "1 when --game", "2 for an unknown option"}) {
         EXPECT_NE(help.find(told), std::string::npos) << told;
     }
 
@@ -349,7 +364,8 @@ TEST(RunProgram, UnknownArgumentIsAnErrorBeforeAnything) {
         {{"checker.exe", "--game", "--bogus"}, 1, "", "No game matches \"--bogus\".\n"},
         {{"checker.exe", "--game", "--LIST"}, 1, "", "No game matches \"--LIST\".\n"},
         {{"checker.exe", "--game", "/list"}, 1, "", "No game matches \"/list\".\n"},
-        {{"checker.exe", "--game", "--game"}, 1, "", "No game matches \"--game\".\n"},
+        // "game" is one slip from "Gamma".
+        {{"checker.exe", "--game", "--game"}, 0, "  " T_BOLD "Gamma" T_RESET "\n", ""},
         {{"checker.exe", "--game", "", "--list"}, 0, "  1." T_RESET " Gamma\n", ""},
         {{"checker.exe", "--game", "--list"}, 0, "  1." T_RESET " Gamma\n", ""},
         {{"checker.exe", "--game", "gam", "--emoji"}, 0, "  " T_BOLD "Gamma" T_RESET "\n", ""},

@@ -240,3 +240,38 @@ TEST(NonAsciiLettersAndDigitsLower, EachLoweredAlone) {
 }
 
 } // namespace
+
+TEST(AppendSearchKey, DecomposedWithoutMarksLoweredAloneLettersAndDigitsOnly) {
+    struct Case {
+        const char* text;
+        std::u32string key;
+    };
+    const Case cases[] = {
+        {"Counter-Strike 2", U"counterstrike2"},
+        {"Tom Clancy's Rainbow Six\xc2\xae", U"tomclancysrainbowsix"}, // ®
+        {"T\xc5\x8dky\xc5\x8d", U"tokyo"},                             // Tōkyō: precomposed
+        {"To\xcc\x84kyo\xcc\x84", U"tokyo"},                           // the same with combining macrons
+        {"Cr\xc3\xa8me Br\xc3\xbbl\xc3\xa9\x65", U"cremebrulee"},      // Crème Brûlée
+        {"\xe1\xb8\x88", U"c"},                  // Ḉ: a decomposition of two steps, C with cedilla and acute
+        {"\xe2\x84\xab", U"a"},                  // Å (U+212B, the ångström sign): to Å, then A and a ring
+        {"\xc4\xb0stanbul", U"istanbul"},        // İ: I and a dot above, the dot dropped
+        {"\xce\x86\xce\xa3", U"\u03b1\u03c3"},   // ΆΣ: alpha without its tonos, sigma lowered alone
+        {"\xc3\x86r\xc3\xb8", U"\u00e6r\u00f8"}, // Ærø: letters without a decomposition stay
+        {"\xed\x95\x9c", U"\u1112\u1161\u11ab"}, // 한: a Hangul syllable as its three jamo
+        {"\xea\xb0\x80", U"\u1100\u1161"},       // 가: no trailing consonant
+        {"\xe5\x89\x91\xe7\xbd\x91"
+         "3",
+         U"\u5251\u7f513"},                          // 剑网3
+        {"\xef\xac\x81x\xc2\xb2", U"\ufb01x\u00b2"}, // ﬁ and ²: compatibility forms are not decomposed
+        {"a\xff"
+         "b\xe2\x84\xa2",
+         U"ab"}, // an ill-formed byte and ™ left out
+        {"", U""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        std::u32string key = U"k";
+        append_search_key(key, c.text);
+        EXPECT_EQ(key, U"k" + c.key);
+    }
+}
