@@ -158,9 +158,9 @@ TEST(RunMode, GameByNameWithoutAConsole) {
                                                 "  " T_GREY "  2." T_RESET " Counter-Strike: Source\n" +
                                        settings_line;
     const std::string with_st = T_BANNER "  " T_GREY "  1." T_RESET " Counter-Strike 2\n"
-                                        "  " T_GREY "  2." T_RESET " Counter-Strike: Source\n"
-                                        "  " T_GREY "  4." T_RESET " Stardew Valley\n" +
-                               settings_line;
+                                         "  " T_GREY "  2." T_RESET " Counter-Strike: Source\n"
+                                         "  " T_GREY "  4." T_RESET " Stardew Valley\n" +
+                                settings_line;
     run_mode_cases(
         entries,
         {
