@@ -2,6 +2,7 @@
 #include "screens/report.hpp"
 
 #include <cstddef>
+#include <span>
 
 #include "scan/game_folder.hpp"
 #include "screens/style.hpp"
@@ -109,6 +110,22 @@ std::string summary_line(const GameEntry& entry) {
     return line;
 }
 
+// The line naming the public statements behind a record's rules, from their shown texts in
+// the record's order; the empty text for a record without sources.
+std::string sources_line(std::span<const std::string_view> sources) {
+    if (sources.empty()) return {};
+    std::string line = "  ";
+    line += GREY;
+    line += "Sources: ";
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (i > 0) line += "; ";
+        line += sources[i];
+    }
+    line += RESET;
+    line += "\n";
+    return line;
+}
+
 std::string legend_line(bool use_emoji) {
     std::string line = "  ";
     line += verdict_label(Verdict::Ok, use_emoji);
@@ -136,6 +153,10 @@ bool show_report(Output& out, const GameEntry& entry, bool use_emoji) {
 
     const std::string summary = summary_line(entry);
     if (!summary.empty() && !out.write(summary)) return false;
+    if (entry.rules_record != nullptr) {
+        const std::string sources = sources_line(entry.rules_record->sources);
+        if (!sources.empty() && !out.write(sources)) return false;
+    }
     if (entry.rules_record == nullptr &&
         !out.write(styled_line(GREY, "No rules on file for this game, so these are the general rules."))) {
         return false;
