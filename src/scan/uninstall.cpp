@@ -38,10 +38,12 @@ constexpr std::array<std::string_view, 2> UNINSTALL_SKIP_PREFIXES{"Steam App", "
 
 // Launchers, anti-cheat services, runtimes and tools rather than games, matched as whole words
 // (so "Dragon Age: Origins" is no "origin", and Riot's "Riot Vanguard" goes by its full name
-// so that "Call of Duty: Vanguard" stays).
-constexpr std::array<std::string_view, 14> UNINSTALL_SKIP_WORDS{
-    "battle.net", "ea app",        "origin",   "riot client",     "riot vanguard", "launcher", "anti-cheat",
-    "anticheat",  "easyanticheat", "battleye", "redistributable", "uninstall",     "helper",   "studio",
+// so that "Call of Duty: Vanguard" stays). A whole word is no longer found inside another, so
+// Battlestate's "BsgLauncher" and the plural "Redistributables" are words of their own.
+constexpr std::array<std::string_view, 16> UNINSTALL_SKIP_WORDS{
+    "battle.net",       "ea app",     "origin",    "riot client",   "riot vanguard", "launcher",
+    "bsglauncher",      "anti-cheat", "anticheat", "easyanticheat", "battleye",      "redistributable",
+    "redistributables", "uninstall",  "helper",    "studio",
 };
 
 struct PublisherLabel {

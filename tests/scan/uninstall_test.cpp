@@ -149,6 +149,9 @@ TEST(UninstallGames, SkipWordsLeaveGamesWhoseNamesHoldThemInsideWords) {
         {"Minecraft Launcher", "Mojang", std::nullopt},
         {"BattlEye Uninstall", "BattlEye Innovations e.K.", std::nullopt},
         {"Microsoft Visual C++ 2015 Redistributable (x64) - 14.0.24215", "Microsoft Corporation", std::nullopt},
+        // Launchers and runtimes whose names hold a skip word inside a word of their own.
+        {"BsgLauncher", "Battlestate Games", std::nullopt},
+        {"Call of Duty Redistributables", "Activision", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.display_name);
