@@ -21,6 +21,7 @@ import argparse
 import json
 import os
 import random
+import re
 import sys
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -48,14 +49,15 @@ UNINSTALL_SHARES = [0.5, 0.33, 0.17]
 # a program that decides from them must read; the call counts in docs/performance.md check
 # that the two agree.
 SKIP_PREFIXES = ["Steam App", "Uplay Install"]
-SKIP_WORDS = ["battle.net", "ea app", "origin", "riot client", "riot vanguard", "vanguard", "launcher", "anti-cheat",
-              "anticheat", "easyanticheat", "battleye", "redistributable", "uninstall", "helper", "studio"]
+SKIP_WORDS = ["battle.net", "ea app", "origin", "riot client", "riot vanguard", "launcher", "bsglauncher", "anti-cheat",
+              "anticheat", "easyanticheat", "battleye", "redistributable", "redistributables", "uninstall", "helper",
+              "studio"]
 LABEL_WORDS = ["electronic arts", "blizzard", "activision", "battlestate", "roblox", "mojang", "microsoft studios"]
 # The match keys of the built-in rules ("rust" matches only the whole name).
 GAME_KEYS = ["robrun", "rainbowsixsiege", "rainbowsix", "r6siege", "fortnite", "valorant", "counterstrike2",
              "counterstrikeglobaloffensive", "apexlegends", "escapefromtarkov", "tarkov", "pubg",
              "playerunknownsbattlegrounds", "callofduty", "warzone", "overwatch", "marvelrivals", "thefinals", "dayz",
-             "grandtheftautov", "gtav", "rocketleague", "leagueoflegends", "dota2", "minecraft", "roblox"]
+             "grandtheftautov", "gtav", "rocketleague", "leagueoflegends", "dota2", "minecraft", "roblox", "destiny2"]
 
 # Games of the built-in rules that Steam sells, with their app ids.
 STEAM_RULE_GAMES = [(730, "Counter-Strike 2"), (570, "Dota 2"), (252490, "Rust"), (578080, "PUBG: BATTLEGROUNDS"),
@@ -377,12 +379,27 @@ def uninstall_values(rng, display_name, publisher, system_component, msi, guid):
     return values
 
 
+def words_of(text):
+    """The runs of letters and digits of `text`."""
+    return re.findall(r"[^\W_]+", text)
+
+
+def has_skip_word(display_name):
+    """Whether a skip word stands in the lower-cased `display_name` as whole words, one after another."""
+    words = words_of(display_name.lower())
+    for skip_word in SKIP_WORDS:
+        wanted = words_of(skip_word)
+        if any(words[start:start + len(wanted)] == wanted for start in range(len(words) - len(wanted) + 1)):
+            return True
+    return False
+
+
 def plan_level(subkey, display_name, publisher, system_component):
     """0: not opened; 1: DisplayName read; 2: and Publisher; 3: and SystemComponent, for a program
     that would be kept as a game (where it is installed is read only for its report)."""
     if any(subkey.startswith(prefix) for prefix in SKIP_PREFIXES):
         return 0
-    if display_name is None or any(word in display_name.lower() for word in SKIP_WORDS):
+    if display_name is None or has_skip_word(display_name):
         return 1
     lower_publisher = (publisher or "").lower()
     if any(word in lower_publisher for word in LABEL_WORDS) or is_known_game(display_name):

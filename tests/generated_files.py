@@ -9,20 +9,20 @@ import sys
 MAX_DIFF_LINES = 40
 
 
-def check_generated(check, generator_command, names, out, committed_folder, made_from, advice):
+def check_generated(check, generator_command, names, out, committed_folder, made_from, advice, also_reads=()):
     """Runs `generator_command`, which writes the files `names` into `out` from what lies in the
     checkout (a file it opens anywhere else but `out` fails it: see reads_only.py), and exits
     with a message naming the check `check` when it fails or when one of them differs from the
     one of that name in `committed_folder`; prints the differences first. `made_from` says what
     the files are made from (a file or folder of the checkout), `advice` how to make them
-    again."""
+    again. `also_reads` are further files or folders of the checkout it may read."""
     # Files left by an earlier run must not pass for new ones.
     out.mkdir(parents=True, exist_ok=True)
     for name in names:
         (out / name).unlink(missing_ok=True)
     reads_only = pathlib.Path(__file__).resolve().parent / "reads_only.py"
     result = subprocess.run([sys.executable, str(reads_only), "--allow", str(made_from), "--allow", str(out),
-                             *map(str, generator_command)])
+                             *[f"--allow={path}" for path in also_reads], *map(str, generator_command)])
     if result.returncode != 0:
         sys.exit(f"{check}: {generator_command[0].name} failed with status {result.returncode}")
 

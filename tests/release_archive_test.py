@@ -14,6 +14,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import unittest
 import zipfile
 from pathlib import Path
@@ -21,7 +22,8 @@ from pathlib import Path
 OTHER_USER = 65534  # nobody
 ARGS = None
 # The packer's inputs in the source tree, and what each is called in the archive.
-DOCUMENTS = {"README.txt": "packaging/README.txt", "CHANGELOG.txt": "CHANGELOG.md",
+DOCUMENTS = {"README.txt": "packaging/README.txt", "RULES.txt": "packaging/RULES.txt",
+             "CHANGELOG.txt": "CHANGELOG.md",
              "THIRD-PARTY-NOTICES.txt": "THIRD-PARTY-NOTICES.txt"}
 EXE = "duskmere-game-checker.exe"
 
@@ -85,7 +87,8 @@ class ReleaseArchive(unittest.TestCase):
             self.assertIsNone(archive.testzip())
             names = archive.namelist()
             self.assertEqual(names, [f"{self.top}/", f"{self.top}/{EXE}", f"{self.top}/README.txt",
-                                     f"{self.top}/CHANGELOG.txt", f"{self.top}/THIRD-PARTY-NOTICES.txt"])
+                                     f"{self.top}/RULES.txt", f"{self.top}/CHANGELOG.txt",
+                                     f"{self.top}/THIRD-PARTY-NOTICES.txt"])
             self.assertEqual(archive.read(f"{self.top}/{EXE}"), ARGS.exe.read_bytes())
             for name, origin in DOCUMENTS.items():
                 data = archive.read(f"{self.top}/{name}")
@@ -111,6 +114,20 @@ class ReleaseArchive(unittest.TestCase):
         for needed in [*options, "q, then Enter", "SHA256SUMS", "Get-FileHash", "THIRD-PARTY-NOTICES.txt",
                        "It writes nothing"]:
             self.assertIn(needed, text)
+
+    def test_rules_for_players_are_plain_text_of_80_columns_that_the_readme_names(self):
+        with zipfile.ZipFile(self.archive()) as archive:
+            rules = archive.read(f"{self.top}/RULES.txt").decode("utf-8")
+            readme = archive.read(f"{self.top}/README.txt").decode("ascii")
+        lines = rules.split("\r\n")
+        self.assertEqual(lines[-1], "")
+        # Columns as a console counts them: East Asian wide characters take two.
+        widths = [sum(2 if unicodedata.east_asian_width(char) in "WF" else 1 for char in line) for line in lines]
+        self.assertLessEqual(max(widths), 80)
+        for needed in ("Escape from Tarkov", "Battlestate Games, 2023-02-14, reported by Insider Gaming",
+                       "https://insider-gaming.com/tarkov-devs-block-filters/", "none found"):
+            self.assertIn(needed, rules)
+        self.assertIn("RULES.txt", readme)
 
     def test_notices_name_every_library_linked_into_the_program(self):
         notices = (ARGS.source / "THIRD-PARTY-NOTICES.txt").read_text(encoding="utf-8")

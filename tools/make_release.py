@@ -4,8 +4,9 @@
 
 gives OUT/duskmere-game-checker-V-windows-x64.zip and OUT/SHA256SUMS. The archive holds one
 top folder of the same name with the .exe and, as plain text with CRLF line ends (Notepad's),
-README.txt for players (from packaging/README.txt), CHANGELOG.txt (CHANGELOG.md's text) and
-THIRD-PARTY-NOTICES.txt. Its bytes depend on nothing but those files: every entry has the same
+README.txt for players (from packaging/README.txt), RULES.txt (every game's rules and their
+sources, from packaging/RULES.txt, which tools/gen_game_rules.py writes), CHANGELOG.txt
+(CHANGELOG.md's text) and THIRD-PARTY-NOTICES.txt. Its bytes depend on nothing but those files: every entry has the same
 time (midnight of the version's date in CHANGELOG.md), fixed permission bits and no extra
 fields, in a fixed order, so two runs in other folders, time zones, umasks or by other users
 give the same bytes.
@@ -26,6 +27,7 @@ from pathlib import Path
 # (name in the archive, file in the source tree), in the archive's order after the .exe.
 DOCUMENTS = (
     ("README.txt", "packaging/README.txt"),
+    ("RULES.txt", "packaging/RULES.txt"),
     ("CHANGELOG.txt", "CHANGELOG.md"),
     ("THIRD-PARTY-NOTICES.txt", "THIRD-PARTY-NOTICES.txt"),
 )

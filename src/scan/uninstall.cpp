@@ -2,16 +2,19 @@
 // a known game.
 #include "scan/uninstall.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "rules/matching.hpp"
 #include "scan/install_folder.hpp"
 #include "scan/registry.hpp"
 #include "text/lower_case.hpp"
+#include "text/utf8_decode.hpp"
 
 namespace {
 
@@ -33,10 +36,14 @@ constexpr std::array<UninstallRoot, 3> UNINSTALL_ROOTS{{
 // Subkeys that Steam and Ubisoft Connect write for their own games, which those sources find.
 constexpr std::array<std::string_view, 2> UNINSTALL_SKIP_PREFIXES{"Steam App", "Uplay Install"};
 
-// Launchers, anti-cheat services, runtimes and tools rather than games.
-constexpr std::array<std::string_view, 15> UNINSTALL_SKIP_WORDS{
-    "battle.net", "ea app",        "origin",   "riot client",     "riot vanguard", "vanguard", "launcher", "anti-cheat",
-    "anticheat",  "easyanticheat", "battleye", "redistributable", "uninstall",     "helper",   "studio",
+// Launchers, anti-cheat services, runtimes and tools rather than games, matched as whole words
+// (so "Dragon Age: Origins" is no "origin", and Riot's "Riot Vanguard" goes by its full name
+// so that "Call of Duty: Vanguard" stays). A whole word is no longer found inside another, so
+// Battlestate's "BsgLauncher" and the plural "Redistributables" are words of their own.
+constexpr std::array<std::string_view, 16> UNINSTALL_SKIP_WORDS{
+    "battle.net",       "ea app",     "origin",    "riot client",   "riot vanguard", "launcher",
+    "bsglauncher",      "anti-cheat", "anticheat", "easyanticheat", "battleye",      "redistributable",
+    "redistributables", "uninstall",  "helper",    "studio",
 };
 
 struct PublisherLabel {
@@ -61,10 +68,31 @@ bool has_skipped_prefix(std::string_view subkey) {
     return false;
 }
 
+// The words of `text`: its runs of letters and digits, in order.
+std::vector<std::string_view> words_of(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    bool in_word = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Step step = decode_utf8(text, pos);
+        const bool letter = step.valid && is_letter_or_digit(step.code_point);
+        if (letter && !in_word) start = pos;
+        if (!letter && in_word) words.push_back(text.substr(start, pos - start));
+        in_word = letter;
+        pos += step.length;
+    }
+    if (in_word) words.push_back(text.substr(start));
+    return words;
+}
+
 bool has_skip_word(std::string_view display_name) {
-    std::string lower = to_lower_full(display_name);
-    for (std::string_view word : UNINSTALL_SKIP_WORDS) {
-        if (lower.find(word) != std::string::npos) return true;
+    const std::string lower = to_lower_full(display_name);
+    const std::vector<std::string_view> name_words = words_of(lower);
+    for (std::string_view skip_word : UNINSTALL_SKIP_WORDS) {
+        const std::vector<std::string_view> wanted = words_of(skip_word);
+        if (std::search(name_words.begin(), name_words.end(), wanted.begin(), wanted.end()) != name_words.end()) {
+            return true;
+        }
     }
     return false;
 }

@@ -104,6 +104,17 @@ std::vector<std::string> legend_lines(bool use_emoji, std::size_t width) {
     return wrapped_lines("  ", "  ", "", items, "   ", width);
 }
 
+// The lines naming the public statements behind a record's rules, from their shown texts in
+// the record's order, broken only between two of them; none for a record without sources.
+std::vector<std::string> sources_lines(std::span<const std::string_view> sources, std::size_t width) {
+    if (sources.empty()) return {};
+    std::vector<std::string> items;
+    items.reserve(sources.size());
+    for (const std::string_view source : sources) items.emplace_back(source);
+    items.front().insert(0, "Sources: ");
+    return wrapped_lines("  ", "  ", GREY, items, "; ", width);
+}
+
 } // namespace
 
 ReportLines report_lines(const GameEntry& entry, bool use_emoji, std::size_t width) {
@@ -116,6 +127,7 @@ ReportLines report_lines(const GameEntry& entry, bool use_emoji, std::size_t wid
     for (std::size_t i = 0; i < FEATURE_COUNT; ++i) add_feature(lines, entry, i, use_emoji, width);
     lines.emplace_back("\n");
     append(lines, summary_lines(entry, width));
+    if (entry.rules_record != nullptr) append(lines, sources_lines(entry.rules_record->sources, width));
     if (entry.rules_record == nullptr) {
         append(lines,
                wrapped_text("  ", GREY, "No rules on file for this game, so these are the general rules.", width));

@@ -4,8 +4,8 @@ import json
 
 from cases_sources import steam_manifest
 from harness import CheckerCase
-from screens import (COUNTER_STRIKE_2_RULES, GENERAL_RULES, RUST_RULES, details, off, on, own_look, list_screen,
-                     report_screen, turn_off)
+from screens import (COUNTER_STRIKE_2_RULES, GENERAL_RULES, RUST_RULES, SOURCES, details, off, on, own_look,
+                     list_screen, report_screen, turn_off)
 
 CONFIG = "Users/player/AppData/Roaming/Duskmere Saturation/config.json"
 GAMES = ["Counter-Strike 2", "Rust", "Stardew Valley"]
@@ -51,7 +51,7 @@ class SettingsFound(CheckerCase):
         settings = [on("130%"), off("Off"), on("gamma 1.10, shadows +15"), on("On"), on("On, 1.2x"), off("Off")]
         self.assertEqual(self.run_checker("--game", "1"),
                          report_screen("Counter-Strike 2", details("Steam", "VAC", own_look("Ranked")),
-                                       COUNTER_STRIKE_2_RULES, settings))
+                                       COUNTER_STRIKE_2_RULES, settings, sources=SOURCES["Counter-Strike 2"]))
 
     def test_features_on_that_the_game_forbids(self):
         settings = [off("100% (normal)"), on("40%"), off("Off"), on("On"), on("On, 1.2x"), off("Off")]
@@ -80,7 +80,7 @@ class SettingsPaused(CheckerCase):
         paused = [off("Off (paused)")] * 6
         cases = [
             ("1", report_screen("Counter-Strike 2", details("Steam", "VAC", own_look("Ranked")),
-                                COUNTER_STRIKE_2_RULES, paused)),
+                                COUNTER_STRIKE_2_RULES, paused, sources=SOURCES["Counter-Strike 2"])),
             ("2", report_screen("Rust", details("Steam", "Easy Anti-Cheat"), RUST_RULES, paused)),
         ]
         for number, expected in cases:

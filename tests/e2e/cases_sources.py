@@ -6,8 +6,9 @@ import shutil
 from pathlib import Path
 
 from harness import CheckerCase, ConsoleCase, Run
-from screens import (COUNTER_STRIKE_2_RULES, GENERAL_RULES, GREY, MINECRAFT_RULES, RESET, ROB_RUN_RULES, ROBLOX_RULES,
-                     RUST_RULES, details, list_screen, off, on, own_look, report_screen, turn_off)
+from screens import (COUNTER_STRIKE_2_RULES, FORTNITE_RULES, GENERAL_RULES, GREY, MINECRAFT_RULES, RESET, ROB_RUN_RULES,
+                     ROBLOX_RULES, RUST_RULES, SOURCES, TARKOV_RULES, VALORANT_RULES, details, list_screen, off, on,
+                     own_look, report_screen, turn_off)
 
 DEMO = Path(__file__).resolve().parents[2] / "demo"
 
@@ -71,7 +72,8 @@ class SteamMachine(CheckerCase):
 
     def test_rules_only_reports(self):
         cases = [
-            ("1", report_screen("CS2", details("Steam", "VAC"), COUNTER_STRIKE_2_RULES)),
+            ("1", report_screen("CS2", details("Steam", "VAC"), COUNTER_STRIKE_2_RULES,
+                                sources=SOURCES["Counter-Strike 2"])),
             # A record without an anti-cheat: the details hold the source alone.
             ("2", report_screen("ROB RUN", details("Steam"), ROB_RUN_RULES)),
             ("4", report_screen("Stardew Valley", details("Steam"), GENERAL_RULES, on_file=False)),
@@ -315,16 +317,20 @@ class AllSourcesMachine(CheckerCase):
     def test_reports_name_the_source_that_won(self):
         cases = [
             # The Steam entry beats the Battle.net one: its label, and its app id ties it to Call of Duty.
-            ("COD HQ", details("Steam", "Ricochet"), GENERAL_RULES, True),
+            ("COD HQ", details("Steam", "Ricochet"), GENERAL_RULES, True, SOURCES["Call of Duty"]),
             ("Battlefield 2042", details("EA app"), GENERAL_RULES, False),
             ("Diablo IV", details("Battle.net"), GENERAL_RULES, False),
-            ("Escape from Tarkov", details("BSG Launcher", "BattlEye"), GENERAL_RULES, True),
+            ("Escape from Tarkov", details("BSG Launcher", "BattlEye"), TARKOV_RULES, True,
+             SOURCES["Escape from Tarkov"]),
             ("Minecraft: Java Edition", details("Minecraft"), MINECRAFT_RULES, True),
-            ("PUBG: BATTLEGROUNDS", details("Installed", "BattlEye"), GENERAL_RULES, True),
+            ("PUBG: BATTLEGROUNDS", details("Installed", "BattlEye"), GENERAL_RULES, True,
+             SOURCES["PUBG: Battlegrounds"]),
             ("Roblox", details("Roblox", "Hyperion"), ROBLOX_RULES, True),
-            ("Fortnite", details("Epic Games", "Easy Anti-Cheat / BattlEye"), GENERAL_RULES, True),
-            ("VALORANT", details("Riot", "Riot Vanguard"), GENERAL_RULES, True),
-            ("Tom Clancy's Rainbow Six Siege", details("Ubisoft Connect", "BattlEye"), GENERAL_RULES, True),
+            ("Fortnite", details("Epic Games", "Easy Anti-Cheat / BattlEye"), FORTNITE_RULES, True,
+             SOURCES["Fortnite"]),
+            ("VALORANT", details("Riot", "Riot Vanguard"), VALORANT_RULES, True, SOURCES["VALORANT"]),
+            ("Tom Clancy's Rainbow Six Siege", details("Ubisoft Connect", "BattlEye"), GENERAL_RULES, True,
+             SOURCES["Rainbow Six Siege"]),
             ("The Witcher 3: Wild Hunt", details("GOG"), GENERAL_RULES, False),
         ]
         self.assert_reports(ALL_SOURCES_LIST, cases)

@@ -43,12 +43,14 @@ class CheckerCase(unittest.TestCase):
 
     def assert_reports(self, listed, cases):
         """The report of each game of `cases`, (name, details line, rules, whether the rules are
-        the game's own), picked by its number in the list `listed`."""
-        for name, detail_text, rules, on_file in cases:
+        the game's own[, what its "Sources: " line shows]), picked by its number in the list
+        `listed`."""
+        for name, detail_text, rules, on_file, *sources in cases:
             with self.subTest(name=name):
                 number = str(listed.index(name) + 1)
                 self.assertEqual(self.run_checker("--game", number),
-                                 report_screen(name, detail_text, rules, on_file=on_file))
+                                 report_screen(name, detail_text, rules, on_file=on_file,
+                                               sources=sources[0] if sources else None))
 
 
 class ConsoleCase(CheckerCase):

@@ -74,9 +74,26 @@ COUNTER_STRIKE_2_RULES = (
     *GENERAL_RULES[2:5],
     (CHECK, "Leagues and third-party servers (like FACEIT) may not allow overlays. Check first."),
 )
+_TARKOV_COLOUR = (CHECK, "Battlestate blocked a screen colour tool as unfair and warned of bans. Check first.")
+_TARKOV_BRIGHT = (NO, "Battlestate treats screen filters that brighten the game as unfair. Turn it off.")
+TARKOV_RULES = (_TARKOV_COLOUR, _TARKOV_COLOUR, _TARKOV_BRIGHT, _TARKOV_BRIGHT) + GENERAL_RULES[4:]
+FORTNITE_RULES = ((CHECK, "Fortnite's anti-cheat kicks players who run visual enhancement tools."),) * 4 + GENERAL_RULES[4:]
+VALORANT_RULES = GENERAL_RULES[:4] + ((CHECK, "Riot's rules name zoom hacks as an unfair advantage."),
+                                      GENERAL_RULES[5])
 _OWN_SERVERS = (CHECK, "Fine on your own. Servers set their own rules.")
 ROBLOX_RULES = GENERAL_RULES[:2] + (_OWN_SERVERS,) * 4
 MINECRAFT_RULES = ROBLOX_RULES
+
+# What the "Sources: " line of a record's report shows.
+SOURCES = {
+    "Rainbow Six Siege": "Ubisoft code of conduct, 2016-06",
+    "Fortnite": "Epic Games help, Disallowed Program Kick",
+    "VALORANT": "Riot Games, Third Party Applications",
+    "Counter-Strike 2": "Valve, CS2 Trusted Mode; FACEIT, Anti-Cheat",
+    "Escape from Tarkov": "Battlestate Games, 2023-02-14, reported by Insider Gaming",
+    "PUBG: Battlegrounds": "PUBG Corporation, 2018-02, reported by PC Gamer",
+    "Call of Duty": "Activision, Security Enforcement Policy, 2021-11-16",
+}
 
 NO_RULES_ON_FILE = "  " + GREY + "No rules on file for this game, so these are the general rules." + RESET + "\n"
 GUIDE = "  " + GREY + "A guide from what each game says publicly, not a promise." + RESET + "\n"
@@ -127,11 +144,13 @@ def legend(emoji=False):
             f"{verdict_label(NO, emoji)} the game's rules say no\n")
 
 
-def report_screen(name, detail_text, rules, settings=None, summary="", on_file=True, emoji=False):
+def report_screen(name, detail_text, rules, settings=None, summary="", on_file=True, emoji=False, sources=None):
     """The report of one game: `settings` is six (text, on) pairs, or None in rules-only mode;
-    `summary` the expected summary line or ""; `on_file` false for a game without rules of its own."""
+    `summary` the expected summary line or ""; `on_file` false for a game without rules of its own;
+    `sources` what its record's "Sources: " line shows, None for a record without sources."""
     screen = BANNER + f"  {BOLD}{name}{RESET}\n" + f"  {GREY}{detail_text}{RESET}\n" + "\n"
     for index, feature in enumerate(FEATURES):
         screen += feature_line(feature, rules[index], None if settings is None else settings[index], emoji)
-    screen += "\n" + summary + ("" if on_file else NO_RULES_ON_FILE) + "\n"
+    sources_line = "" if sources is None else f"  {GREY}Sources: {sources}{RESET}\n"
+    screen += "\n" + summary + sources_line + ("" if on_file else NO_RULES_ON_FILE) + "\n"
     return screen + legend(emoji) + GUIDE

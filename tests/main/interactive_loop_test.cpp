@@ -750,7 +750,8 @@ const GameRules SIX_NOTES_RECORD{{{
                                  SIX_NOTES_KEYS,
                                  {},
                                  {},
-                                 "Easy Anti-Cheat"};
+                                 "Easy Anti-Cheat",
+                                 {}};
 
 // The 94 games, the first of them the game of the six notes.
 std::vector<GameEntry> games_with_six_notes() {

@@ -1,4 +1,4 @@
-// Tests of the rules table: identities, rules and notes of the twenty records, in table order.
+// Tests of the rules table: identities, rules, notes and sources of the records, in table order.
 #include "rules/game_rules.hpp"
 
 #include <gtest/gtest.h>
@@ -55,6 +55,7 @@ TEST(GameRules, Identities) {
         {"Dota 2", "dota2", "570", "dota2.exe", "VAC"},
         {"Minecraft", "minecraft", "", "javaw.exe|minecraft.windows.exe", ""},
         {"Roblox", "roblox", "", "robloxplayerbeta.exe", "Hyperion"},
+        {"Destiny 2", "destiny2", "1085660", "destiny2.exe", "BattlEye"},
     };
     for (std::size_t i = 0; i < GAME_RULES_COUNT; ++i) {
         SCOPED_TRACE(rows[i].name);
@@ -80,6 +81,12 @@ constexpr std::string_view N9 = "Rocket League has no dark spots to hide in.";
 constexpr std::string_view N10 = "This game has no aiming crosshair, so it changes nothing.";
 constexpr std::string_view N11 = "Seeing more of the map than the camera shows can count as an unfair advantage.";
 constexpr std::string_view N12 = "Fine on your own. Servers set their own rules.";
+constexpr std::string_view N13 = "Battlestate blocked a screen colour tool as unfair and warned of bans. Check first.";
+constexpr std::string_view N14 = "Battlestate treats screen filters that brighten the game as unfair. Turn it off.";
+constexpr std::string_view N15 = "Fortnite's anti-cheat kicks players who run visual enhancement tools.";
+constexpr std::string_view N16 = "Riot's rules name zoom hacks as an unfair advantage.";
+constexpr std::string_view N17 = "Bungie acts against aids used to gain an edge over other players.";
+constexpr std::string_view N18 = "Bungie does not ban for overlays, but blocks those that inject into the game.";
 
 TEST(GameRules, RulesOfEveryRecord) {
     // A cell without a value is the feature's general rule.
@@ -91,11 +98,11 @@ TEST(GameRules, RulesOfEveryRecord) {
         {G, G, FeatureRule{CHECK, N1}, FeatureRule{NO, N2}, FeatureRule{NO, N3}, FeatureRule{CHECK, N4}},
         {G, G, G, G, FeatureRule{NO, N5}, FeatureRule{NO, N6}},
         all_general,
-        all_general,
-        all_general,
+        {FeatureRule{CHECK, N15}, FeatureRule{CHECK, N15}, FeatureRule{CHECK, N15}, FeatureRule{CHECK, N15}, G, G},
+        {G, G, G, G, FeatureRule{CHECK, N16}, G},
         {G, FeatureRule{OK, N7}, G, G, G, FeatureRule{CHECK, N8}},
         all_general,
-        all_general,
+        {FeatureRule{CHECK, N13}, FeatureRule{CHECK, N13}, FeatureRule{NO, N14}, FeatureRule{NO, N14}, G, G},
         all_general,
         all_general,
         all_general,
@@ -108,6 +115,7 @@ TEST(GameRules, RulesOfEveryRecord) {
         {G, G, G, G, FeatureRule{CHECK, N11}, FeatureRule{OK, N10}},
         {G, G, FeatureRule{CHECK, N12}, FeatureRule{CHECK, N12}, FeatureRule{CHECK, N12}, FeatureRule{CHECK, N12}},
         {G, G, FeatureRule{CHECK, N12}, FeatureRule{CHECK, N12}, FeatureRule{CHECK, N12}, FeatureRule{CHECK, N12}},
+        {G, G, G, FeatureRule{CHECK, N17}, FeatureRule{CHECK, N17}, FeatureRule{CHECK, N18}},
     };
     for (std::size_t r = 0; r < GAME_RULES_COUNT; ++r) {
         for (std::size_t f = 0; f < FEATURE_COUNT; ++f) {
@@ -116,6 +124,37 @@ TEST(GameRules, RulesOfEveryRecord) {
             EXPECT_EQ(GAME_RULES[r].rules[f].verdict, want.verdict);
             EXPECT_EQ(GAME_RULES[r].rules[f].note, want.note);
         }
+    }
+}
+
+TEST(GameRules, SourcesOfEveryRecordAsTheReportShowsThem) {
+    const std::string_view riot = "Riot Games, Third Party Applications";
+    const std::string_view expected[GAME_RULES_COUNT] = {
+        "",
+        "",
+        "Ubisoft code of conduct, 2016-06",
+        "Epic Games help, Disallowed Program Kick",
+        riot,
+        "Valve, CS2 Trusted Mode|FACEIT, Anti-Cheat",
+        "",
+        "Battlestate Games, 2023-02-14, reported by Insider Gaming",
+        "PUBG Corporation, 2018-02, reported by PC Gamer",
+        "Activision, Security Enforcement Policy, 2021-11-16",
+        "Blizzard, 2018-09, reported by PC Gamer",
+        "",
+        "Embark Studios, Anti-Cheat FAQ",
+        "",
+        "Rockstar Games, GTA Online BattlEye FAQ, 2024-09-20",
+        "",
+        riot,
+        "Valve, 2023-02-21",
+        "",
+        "",
+        "Bungie, 2017-10-25|Bungie, This Week at Bungie, 2023-04-13",
+    };
+    for (std::size_t i = 0; i < GAME_RULES_COUNT; ++i) {
+        SCOPED_TRACE(GAME_RULES[i].name);
+        EXPECT_EQ(joined(GAME_RULES[i].sources), expected[i]);
     }
 }
 

@@ -67,6 +67,10 @@ TEST(Matching, FindRules) {
         {"Warzone 2.0", std::nullopt, "Call of Duty"},
         {"Overwatch 2", std::nullopt, "Overwatch 2"},
         {"Grand Theft Auto V Legacy", std::nullopt, "Grand Theft Auto V"},
+        // The last record, by its Steam id and by its name.
+        {"Destiny 2: The Final Shape", 1085660, "Destiny 2"},
+        {"Destiny 2", std::nullopt, "Destiny 2"},
+        {"Destiny", std::nullopt, std::nullopt},
         // When keys of several records are found, the earlier record wins.
         {"Roblox Rainbow Six", std::nullopt, "Rainbow Six Siege"},
         {"Minecraft Fortnite", std::nullopt, "Fortnite"},

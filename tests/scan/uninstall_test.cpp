@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/fake_machine.hpp"
+#include "text/utf.hpp"
 
 namespace {
 
@@ -22,10 +23,13 @@ struct RawValue {
     std::string bytes;
 };
 
-// An ASCII text as REG_SZ: UTF-16LE with its terminating NUL.
-RawValue sz(std::string_view ascii) {
+// A UTF-8 text as REG_SZ: UTF-16LE with its terminating NUL.
+RawValue sz(std::string_view text) {
     std::string bytes;
-    for (char c : ascii) bytes += std::string{c, '\0'};
+    for (char16_t unit : utf8_to_utf16(text)) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
     return {REG_TYPE_SZ, bytes + std::string(2, '\0')};
 }
 RawValue dword(std::uint32_t v) { return {REG_TYPE_DWORD, std::string{static_cast<char>(v), '\0', '\0', '\0'}}; }
@@ -73,15 +77,20 @@ TEST(UninstallGames, WhichProgramsAreKeptAndTheirLabels) {
         {"P", sz("Counter-Strike 2"), none, sz("1"), "Counter-Strike 2", "Installed"},
         {"P", sz("Counter-Strike 2"), none, RawValue{REG_TYPE_QWORD, std::string("\1\0\0\0\0\0\0\0", 8)},
          "Counter-Strike 2", "Installed"},
-        // Skip words anywhere in the display name, in any case, even inside other words.
+        // Skip words as whole words of the display name, in any case; a word is a run of letters
+        // and digits, so a skip word inside a longer word does not count.
         {"P", sz("Some Game Launcher"), ea, none, std::nullopt, ""},
-        {"P", sz("Origins of Nowhere"), ea, none, std::nullopt, ""},
-        {"P", sz("Battle.net"), sz("Blizzard Entertainment"), none, std::nullopt, ""},
+        {"P", sz("Origins of Nowhere"), ea, none, "Origins of Nowhere", "EA app"},
         {"P", sz("Some Studio Tool"), ea, none, std::nullopt, ""},
         {"P", sz("Visual C++ ReDiStRiBuTaBlE"), sz("Microsoft Studios"), none, std::nullopt, ""},
         {"P", sz("BattlEye Service"), ea, none, std::nullopt, ""},
-        {"P", sz("Minecraft Launcher"), sz("Mojang"), none, std::nullopt, ""},
-        {"P", sz("Counter-Strike 2 Uninstaller"), none, none, std::nullopt, ""},
+        {"P", sz("Counter-Strike 2 Uninstaller"), none, none, "Counter-Strike 2 Uninstaller", "Installed"},
+        {"P", sz("Counter-Strike 2 (Uninstall)"), none, none, std::nullopt, ""},
+        {"P", sz("Some Game Helper\xc3\xa9"), ea, none, "Some Game Helper\xc3\xa9", "EA app"},
+        // A skip word of several words matches them one after another, whatever stands between.
+        {"P", sz("Some EA-App Tool"), ea, none, std::nullopt, ""},
+        {"P", sz("App of EA"), ea, none, "App of EA", "EA app"},
+        {"P", sz("Battle net"), sz("Blizzard Entertainment"), none, std::nullopt, ""},
         // Publishers, lower-cased, first row whose word they contain.
         {"P", sz("Some EA Game"), sz("Electronic Arts Inc."), none, "Some EA Game", "EA app"},
         {"P", sz("Some EA Game"), sz("ELECTRONIC ARTS"), none, "Some EA Game", "EA app"},
@@ -118,6 +127,43 @@ TEST(UninstallGames, WhichProgramsAreKeptAndTheirLabels) {
             EXPECT_EQ(found[0].name, *c.name);
             EXPECT_EQ(found[0].source, c.label);
             EXPECT_FALSE(found[0].steam_app_id.has_value());
+        }
+        EXPECT_EQ(machine.registry.open_handles(), 0);
+    }
+}
+
+TEST(UninstallGames, SkipWordsLeaveGamesWhoseNamesHoldThemInsideWords) {
+    // Programs as Windows lists them, with their publishers.
+    struct Case {
+        const char* display_name;
+        const char* publisher;
+        std::optional<std::string_view> label; // none: not kept
+    };
+    const Case cases[] = {
+        {"Call of Duty\xc2\xae: Vanguard", "Activision", "Battle.net"},
+        {"Dragon Age\xe2\x84\xa2: Origins", "Electronic Arts", "EA app"},
+        {"Riot Vanguard", "Riot Games, Inc.", std::nullopt},
+        {"Origin", "Electronic Arts, Inc.", std::nullopt},
+        {"EA app", "Electronic Arts", std::nullopt},
+        {"Battle.net", "Blizzard Entertainment", std::nullopt},
+        {"Minecraft Launcher", "Mojang", std::nullopt},
+        {"BattlEye Uninstall", "BattlEye Innovations e.K.", std::nullopt},
+        {"Microsoft Visual C++ 2015 Redistributable (x64) - 14.0.24215", "Microsoft Corporation", std::nullopt},
+        // Launchers and runtimes whose names hold a skip word inside a word of their own.
+        {"BsgLauncher", "Battlestate Games", std::nullopt},
+        {"Call of Duty Redistributables", "Activision", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display_name);
+        FakeMachine machine;
+        add_program(machine, Tree::Machine64, "P", sz(c.display_name), sz(c.publisher));
+
+        std::vector<InstalledGame> found = scan(machine);
+
+        ASSERT_EQ(found.size(), c.label ? 1u : 0u);
+        if (c.label) {
+            EXPECT_EQ(found[0].name, c.display_name);
+            EXPECT_EQ(found[0].source, *c.label);
         }
         EXPECT_EQ(machine.registry.open_handles(), 0);
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/output.hpp"
@@ -40,6 +41,8 @@ static_assert(sizeof(P_SATURATION) == 28 && sizeof(P_VIBRANCE) == 28 && sizeof(P
 #define GENERAL_DARK_BOOST_NOTE NOTE("Lighting up dark spots is often seen as an unfair advantage. Check the rules.")
 #define GENERAL_ZOOM_NOTE NOTE("Zooming past the game's own scopes is often seen as an unfair advantage.")
 #define GENERAL_CROSSHAIR_NOTE NOTE("An overlay, not inside the game. Not clearly allowed or banned. Check the rules.")
+
+#define DESTINY_CROSSHAIR_NOTE NOTE("Bungie does not ban for overlays, but blocks those that inject into the game.")
 
 #define NO_RECORD_LINE "  " T_GREY "No rules on file for this game, so these are the general rules." T_RESET "\n"
 #define TEXT_LEGEND "  " L_OK " low risk   " L_CHECK " check the game's rules   " L_NO " the game's rules say no\n"
@@ -160,9 +163,100 @@ TEST(Report, OnlyLowRiskFeaturesOnGivesTheGreenSummary) {
               "   " L_CHECK "  " T_GREY P_CROSSHAIR " Off" T_RESET "\n"
               "\n"
               "  " T_GREEN T_BOLD "Everything you have on is low risk here." T_RESET "\n"
+              "  " T_GREY "Sources: Valve, CS2 Trusted Mode; FACEIT, Anti-Cheat" T_RESET "\n"
               "\n"
               TEXT_LEGEND
               GUIDE_LINE);
+}
+
+// Every feature on, so that every rule shows its note.
+const std::vector<FeatureSetting> ALL_ON = {{"130%", true},  {"40%", true},      {"gamma 1.20", true},
+                                            {"On", true},    {"On, 1.5x", true}, {"Dot", true}};
+
+// Escape from Tarkov: its one source after the red summary.
+GameEntry tarkov_entry() { return make_entry("Escape from Tarkov", "BSG Launcher", record_named("Escape from Tarkov"), ALL_ON); }
+
+constexpr std::string_view TARKOV_SCREEN =
+    T_BANNER
+    "  " T_BOLD "Escape from Tarkov" T_RESET "\n"
+    "  " T_GREY "BSG Launcher" DOT "BattlEye" T_RESET "\n"
+    "\n"
+    "   " L_CHECK "  " T_YELLOW P_SATURATION T_RESET " 130%\n"
+    NOTE("Battlestate blocked a screen colour tool as unfair and warned of bans. Check first.")
+    "   " L_CHECK "  " T_YELLOW P_VIBRANCE T_RESET " 40%\n"
+    NOTE("Battlestate blocked a screen colour tool as unfair and warned of bans. Check first.")
+    "   " L_NO "  " T_RED P_BRIGHTNESS T_RESET " gamma 1.20\n"
+    NOTE("Battlestate treats screen filters that brighten the game as unfair. Turn it off.")
+    "   " L_NO "  " T_RED P_DARK_BOOST T_RESET " On\n"
+    NOTE("Battlestate treats screen filters that brighten the game as unfair. Turn it off.")
+    "   " L_CHECK "  " T_YELLOW P_ZOOM T_RESET " On, 1.5x\n"
+    GENERAL_ZOOM_NOTE
+    "   " L_CHECK "  " T_YELLOW P_CROSSHAIR T_RESET " Dot\n"
+    GENERAL_CROSSHAIR_NOTE
+    "\n"
+    "  " T_RED T_BOLD "Turn off before playing: Brightness & gamma, Bright night (Dark Boost)" T_RESET "\n"
+    "  " T_GREY "Sources: Battlestate Games, 2023-02-14, reported by Insider Gaming" T_RESET "\n"
+    "\n"
+    TEXT_LEGEND
+    GUIDE_LINE;
+
+TEST(Report, TarkovWithEveryFeatureOnNamesItsSourceAfterTheSummary) {
+    EXPECT_EQ(render(tarkov_entry(), false), TARKOV_SCREEN);
+}
+
+TEST(Report, FortniteWithEveryFeatureOnNamesItsSourceWhereTheSummaryWouldBe) {
+    // Every feature on has Check, so there is no summary line; the sources line takes its place.
+    const GameEntry entry = make_entry("Fortnite", "Epic Games", record_named("Fortnite"), ALL_ON);
+    EXPECT_EQ(render(entry, true),
+              T_BANNER
+              "  " T_BOLD "Fortnite" T_RESET "\n"
+              "  " T_GREY "Epic Games" DOT "Easy Anti-Cheat / BattlEye" T_RESET "\n"
+              "\n"
+              "   " E_CHECK "  " T_YELLOW P_SATURATION T_RESET " 130%\n"
+              NOTE("Fortnite's anti-cheat kicks players who run visual enhancement tools.")
+              "   " E_CHECK "  " T_YELLOW P_VIBRANCE T_RESET " 40%\n"
+              NOTE("Fortnite's anti-cheat kicks players who run visual enhancement tools.")
+              "   " E_CHECK "  " T_YELLOW P_BRIGHTNESS T_RESET " gamma 1.20\n"
+              NOTE("Fortnite's anti-cheat kicks players who run visual enhancement tools.")
+              "   " E_CHECK "  " T_YELLOW P_DARK_BOOST T_RESET " On\n"
+              NOTE("Fortnite's anti-cheat kicks players who run visual enhancement tools.")
+              "   " E_CHECK "  " T_YELLOW P_ZOOM T_RESET " On, 1.5x\n"
+              GENERAL_ZOOM_NOTE
+              "   " E_CHECK "  " T_YELLOW P_CROSSHAIR T_RESET " Dot\n"
+              GENERAL_CROSSHAIR_NOTE
+              "\n"
+              "  " T_GREY "Sources: Epic Games help, Disallowed Program Kick" T_RESET "\n"
+              "\n"
+              "  " E_OK " low risk   " E_CHECK " check the game's rules   " E_NO " the game's rules say no\n"
+              GUIDE_LINE);
+}
+
+TEST(Report, SourcesLineInRulesOnlyModeAndForEveryRecordWithSources) {
+    // Rules only: no summary, so the line follows the empty line after the features. A record
+    // without sources (Rust, above; Apex Legends here) and a game without a record have none.
+    const std::string destiny = render(make_entry("Destiny 2", "Steam", record_named("Destiny 2")), false);
+    EXPECT_NE(destiny.find(DESTINY_CROSSHAIR_NOTE "\n"
+                           "  " T_GREY "Sources: Bungie, 2017-10-25; Bungie, This Week at Bungie, 2023-04-13" T_RESET "\n"
+                           "\n" TEXT_LEGEND),
+              std::string::npos)
+        << destiny;
+    for (const GameEntry& entry : {make_entry("Apex Legends", "Steam", record_named("Apex Legends")),
+                                   make_entry("Stardew Valley", "GOG", nullptr)}) {
+        SCOPED_TRACE(entry.game.name);
+        EXPECT_EQ(render(entry, false).find("Sources: "), std::string::npos);
+    }
+}
+
+TEST(Report, SourcesLineBreaksBetweenSourcesInANarrowWindow) {
+    // 45 columns: the two sources of Destiny 2 take 70 on one line, so the second goes on the
+    // next line at the line's own indent, and the first line ends with the separator's ';'.
+    const GameEntry entry = make_entry("Destiny 2", "Steam", record_named("Destiny 2"));
+    StringOutput out;
+    ASSERT_TRUE(show_report(out, entry, false, 45));
+    EXPECT_NE(out.text.find("\n  " T_GREY "Sources: Bungie, 2017-10-25;" T_RESET "\n"
+                            "  " T_GREY "Bungie, This Week at Bungie, 2023-04-13" T_RESET "\n\n"),
+              std::string::npos)
+        << out.text;
 }
 
 TEST(Report, EmojiLabelsAndNoSummaryWhenOnlyCheckIsOn) {
@@ -267,22 +361,25 @@ TEST(Report, FitsAWidthBreakingBetweenWordsAndItems) {
 
 TEST(Report, StopsAtTheFirstFailedWrite) {
     // Every line is one write, so after a failure at write k exactly the first k-1 lines are out.
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < RUST_SCREEN.size();) {
-        const std::size_t end = RUST_SCREEN.find('\n', start) + 1;
-        lines.emplace_back(RUST_SCREEN.substr(start, end - start));
-        start = end;
-    }
-    const GameEntry entry = rust_entry();
-    std::string prefix;
-    for (std::size_t k = 1; k <= lines.size() + 1; ++k) {
-        SCOPED_TRACE(testing::Message() << "failing write " << k);
-        FailingOutput out(k);
-        const bool drawn = show_report(out, entry, false);
-        EXPECT_EQ(drawn, k > lines.size());
-        EXPECT_EQ(out.text, prefix);
-        EXPECT_EQ(out.writes, std::min(k, lines.size()));
-        if (k <= lines.size()) prefix += lines[k - 1];
+    const std::pair<GameEntry, std::string_view> screens[] = {{rust_entry(), RUST_SCREEN},
+                                                              {tarkov_entry(), TARKOV_SCREEN}};
+    for (const auto& [entry, screen] : screens) {
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < screen.size();) {
+            const std::size_t end = screen.find('\n', start) + 1;
+            lines.emplace_back(screen.substr(start, end - start));
+            start = end;
+        }
+        std::string prefix;
+        for (std::size_t k = 1; k <= lines.size() + 1; ++k) {
+            SCOPED_TRACE(testing::Message() << entry.game.name << ", failing write " << k);
+            FailingOutput out(k);
+            const bool drawn = show_report(out, entry, false);
+            EXPECT_EQ(drawn, k > lines.size());
+            EXPECT_EQ(out.text, prefix);
+            EXPECT_EQ(out.writes, std::min(k, lines.size()));
+            if (k <= lines.size()) prefix += lines[k - 1];
+        }
     }
 }
 
