@@ -5,7 +5,9 @@
 #include <deque>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -144,13 +146,16 @@ std::optional<Priority> priority_of(std::size_t depth, std::string_view name, st
     return std::nullopt;
 }
 
-// Whether the root's listing `entries` holds a file named `folder` followed by ".exe".
-bool has_launcher_stub(const std::vector<FolderEntry>& entries, std::string_view folder) {
-    return std::any_of(entries.begin(), entries.end(), [folder](const FolderEntry& entry) {
-        return entry.kind == PathKind::File && entry.name.size() == folder.size() + EXE_EXTENSION.size() &&
-               ends_with_ascii_ci(entry.name, EXE_EXTENSION) &&
-               equals_ascii_ci(std::string_view(entry.name).substr(0, folder.size()), folder);
-    });
+// The names, ASCII lower-cased and without ".exe", of the executables among the root's listing
+// `entries`: the launcher stubs an Unreal game keeps beside its project folder.
+std::set<std::string> launcher_stubs(const std::vector<FolderEntry>& entries) {
+    std::set<std::string> stubs;
+    for (const FolderEntry& entry : entries) {
+        if (entry.kind == PathKind::File && ends_with_ascii_ci(entry.name, EXE_EXTENSION)) {
+            stubs.insert(ascii_lower(std::string_view(entry.name).substr(0, entry.name.size() - EXE_EXTENSION.size())));
+        }
+    }
+    return stubs;
 }
 
 // Whether a walk may go into a folder whose opening or listing entry says `attributes`: no
@@ -250,6 +255,7 @@ private:
         const std::vector<FolderEntry>& entries = *opened.entries;
         for (const FolderEntry& entry : entries) note(entry, folder.name);
         if (folder.depth == MAX_FOLDER_DEPTH) return;
+        const std::set<std::string> stubs = folder.depth == 0 ? launcher_stubs(entries) : std::set<std::string>{};
         for (const FolderEntry& entry : entries) {
             // A reparse point of the mount-point kind may be a volume mounted there: its own
             // opening tells, and refuses a junction.
@@ -263,7 +269,7 @@ private:
                     below.push_back(source);
                 }
             }
-            const bool project = folder.depth == 0 && is_project_folder(entries, entry);
+            const bool project = folder.depth == 0 && is_project_folder(stubs, entry);
             const std::optional<Priority> priority =
                 priority_of(folder.depth, folder.name, entry.name, !below.empty(), project);
             if (!priority) continue;
@@ -271,12 +277,12 @@ private:
         }
     }
 
-    // Whether the folder `entry` of the root, whose listing is `root`, is a project folder: a
-    // root-level executable bears its name, or it holds a Binaries folder, which is asked of
-    // the folder `Binaries` itself (opened, not listed), for at most MAX_PROJECT_QUESTIONS
-    // folders of the root.
-    bool is_project_folder(const std::vector<FolderEntry>& root, const FolderEntry& entry) {
-        if (has_launcher_stub(root, entry.name)) return true;
+    // Whether the folder `entry` of the root is a project folder: one of the root's executables
+    // `stubs` bears its name, or it holds a Binaries folder, which is asked of the folder
+    // `Binaries` itself (opened, not listed), for at most MAX_PROJECT_QUESTIONS folders of the
+    // root.
+    bool is_project_folder(const std::set<std::string>& stubs, const FolderEntry& entry) {
+        if (stubs.count(ascii_lower(entry.name)) != 0) return true;
         // Asking through a reparse point would go where it leads.
         if (entry.reparse_point || is_anti_cheat_folder(entry.name) || questions_ >= MAX_PROJECT_QUESTIONS) {
             return false;
