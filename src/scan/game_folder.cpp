@@ -112,8 +112,10 @@ constexpr std::string_view GAME_FOLDER = "Game";
 
 // The classes of folders the look lists, in the order their listings are spent: all the
 // folders of one class waiting to be listed go before any of the next, each class in the order
-// the folders were found (breadth first). What can hold a marker comes first, so that no number
-// of other folders, however they sort, can use up the listings before it.
+// the folders were found (breadth first). The places where games keep their anti-cheats (an
+// anti-cheat's own folder, the folders of the executables, a project's Binaries) come in the
+// first two classes, so that no number of folders of the last class, however they sort, can
+// use up the listings before them.
 enum Priority : std::size_t {
     // The anti-cheat folders, those holding source-named executables, and the project folders
     // of the root: the one named as a root-level <Name>.exe (the Unreal launcher stub) and
@@ -269,7 +271,7 @@ private:
                     below.push_back(source);
                 }
             }
-            const bool project = folder.depth == 0 && is_project_folder(stubs, entry);
+            const bool project = folder.depth == 0 && below.empty() && is_project_folder(stubs, entry);
             const std::optional<Priority> priority =
                 priority_of(folder.depth, folder.name, entry.name, !below.empty(), project);
             if (!priority) continue;

@@ -40,10 +40,12 @@ inline constexpr std::size_t MAX_FOLDER_DEPTH = 6;
 // hide a marker kept where games keep theirs.
 inline constexpr std::size_t MAX_FOLDERS_LISTED = 64;
 // The most folders of the root asked whether they hold a Binaries folder (an Unreal project
-// without a launcher stub beside it), each by one opening of that folder, in the order the
-// root lists them. Far more than a game's root holds; a root of thousands of folders costs no
-// more than these.
-inline constexpr std::size_t MAX_PROJECT_QUESTIONS = 256;
+// without a launcher stub beside it), each by one question about that folder, in the order the
+// root lists them: far more than a game's root holds (seventy DLC folders is a big one). Under
+// Wine a question about a name that is not there costs about 0.025 ms, so a root of a
+// thousand folders adds some 25 ms to its look; a larger root costs no more, and a project
+// folder past the thousandth waits with the other folders of the root.
+inline constexpr std::size_t MAX_PROJECT_QUESTIONS = 1000;
 // The most entries of one listing the look considers, in the order the system gave them. The
 // largest folders it lists in real games (a Unity game's `_Data`, a `bin` of hundreds of
 // libraries) hold a few thousand; of a folder of 100,000 files the look's own work covers a

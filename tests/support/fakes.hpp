@@ -39,7 +39,7 @@ public:
     // a plain folder, its opening a reparse point.
     void make_junction_after_listing(const std::string& path);
     // Marks `path` (a file or a folder already added) as kept elsewhere, as a cloud placeholder
-    // is (recall on data access): its parent's listing and an attribute query say so, and it
+    // is (recall on data access): its parent's listing and its opening say so, and it
     // can still be listed or read.
     void make_recall(const std::string& path);
     // Adds drive `letter` (upper case) of `kind`.
