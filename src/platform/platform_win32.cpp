@@ -172,7 +172,9 @@ public:
 
     OpenedFolder open_folder(const std::string& path, ListEntries list, std::size_t most = SIZE_MAX) const override {
         const std::wstring wide_path = call_path(path);
-        const DWORD access = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+        // A folder only asked about needs no right to list it: a program may go through a folder
+        // it may not list, such as Program Files\WindowsApps.
+        const DWORD access = (list == ListEntries::Yes ? FILE_LIST_DIRECTORY : 0) | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
         const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
         const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
         // Wine opens what a host link leads to even when told not to follow it, and then

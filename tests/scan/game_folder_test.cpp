@@ -455,7 +455,7 @@ TEST(GameFolderLook, NeverGoesThroughALinkOnThePath) {
     // path to the game's folder; a second disk mounted in a folder on the way is a drive.
     const std::string folder = "C:\\Library\\steamapps\\common\\Tundra";
     const Texts above = {"C:\\Library", "C:\\Library\\steamapps", "C:\\Library\\steamapps\\common", folder};
-    enum What { Link, Junction, Cloud, Volume };
+    enum What { Link, Junction, Cloud, Volume, Unlistable };
     struct Case {
         const char* what;
         std::string at; // empty: nothing
@@ -476,6 +476,8 @@ TEST(GameFolderLook, NeverGoesThroughALinkOnThePath) {
         // A volume mounted in a folder is a drive: the look goes on through it.
         {"a volume mounted at the drive's first level", "C:\\Library", Volume, 4},
         {"a volume mounted at the folder itself", folder, Volume, 4},
+        // A folder above that this user may not list is only gone through.
+        {"a folder above that cannot be listed", "C:\\Library\\steamapps", Unlistable, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -488,12 +490,13 @@ TEST(GameFolderLook, NeverGoesThroughALinkOnThePath) {
             case Junction: files.make_junction(c.at); break;
             case Cloud: files.make_recall(c.at); break;
             case Volume: files.make_mounted_volume(c.at); break;
+            case Unlistable: files.make_unreadable(c.at); break;
             }
         }
         const GameFolderLook look = look_at_game_folder(files, folder, {});
         // Each is opened itself, the highest first, so that no opening goes through a link.
         Texts opened(above.begin(), above.begin() + c.opened);
-        const bool listed = c.at.empty() || c.what_is_there == Volume;
+        const bool listed = c.at.empty() || c.what_is_there == Volume || c.what_is_there == Unlistable;
         if (listed) opened.push_back(folder + "\\EasyAntiCheat");
         EXPECT_EQ(files.opens, opened);
         if (listed) {

@@ -118,7 +118,9 @@ OpenedFolder FakeFiles::open_folder(const std::string& path, ListEntries list, s
         return {};
     }
     const Node& node = found->second;
-    if (node.unreadable) return {};
+    // Asked about only, an unreadable folder still gives its attributes; opened to be listed,
+    // it cannot be opened at all.
+    if (node.unreadable && list == ListEntries::Yes) return {};
     const bool reparse = node.reparse != Reparse::None && node.reparse != Reparse::MountedVolume;
     OpenedFolder opened{PathAttributes{node.folder ? PathKind::Folder : PathKind::File, reparse, node.recall},
                         std::nullopt};

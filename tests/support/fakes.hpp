@@ -49,9 +49,9 @@ public:
                                                         std::size_t most = SIZE_MAX) const override;
     FileContent read_file(const std::string& path, std::size_t limit) const override;
     PathKind kind(const std::string& path) const override;
-    // As Windows answers: a link's own attributes, none for a path where nothing is or that
-    // cannot be read; a drive root ("C:\") is a folder whether or not anything was added on
-    // it. A listing is recorded in `listings` too.
+    // As Windows answers: a link's own attributes, none for a path where nothing is or, when it
+    // is to be listed, that cannot be read; a drive root ("C:\") is a folder whether or not
+    // anything was added on it. A listing is recorded in `listings` too.
     OpenedFolder open_folder(const std::string& path, ListEntries list, std::size_t most = SIZE_MAX) const override;
     // The fixed drives among those added, from A to Z.
     std::string fixed_drives() const override;
