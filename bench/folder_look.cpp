@@ -37,7 +37,10 @@ public:
         return inner_.read_file(path, limit);
     }
     PathKind kind(const std::string& path) const override { return inner_.kind(path); }
-    std::optional<PathAttributes> attributes(const std::string& path) const override { return inner_.attributes(path); }
+    OpenedFolder open_folder(const std::string& path, ListEntries list, std::size_t most = SIZE_MAX) const override {
+        if (list == ListEntries::Yes) ++listings;
+        return inner_.open_folder(path, list, most);
+    }
     std::string fixed_drives() const override { return inner_.fixed_drives(); }
     std::string network_drives() const override { return inner_.network_drives(); }
 

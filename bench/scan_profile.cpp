@@ -97,9 +97,9 @@ public:
         Uncounted pause;
         return inner_.kind(path);
     }
-    std::optional<PathAttributes> attributes(const std::string& path) const override {
+    OpenedFolder open_folder(const std::string& path, ListEntries list, std::size_t most = SIZE_MAX) const override {
         Uncounted pause;
-        return inner_.attributes(path);
+        return inner_.open_folder(path, list, most);
     }
     std::string fixed_drives() const override {
         Uncounted pause;

@@ -34,10 +34,17 @@ bool under_device(std::u16string_view target, std::u16string_view device) {
 
 } // namespace
 
-DriveKind classify_drive(std::u16string_view target, const std::function<std::uint32_t()>& drive_type) {
+DriveKind classify_drive(std::u16string_view target, const std::function<std::uint32_t()>& drive_type,
+                         const std::function<DriveKind(char)>& letter_kind) {
     if (under_device(target, u"\\Device\\LanmanRedirector") || under_device(target, u"\\Device\\Mup") ||
         starts_with_ascii_ci(target, u"\\??\\UNC\\") || names_a_connection(target)) {
         return DriveKind::Network;
+    }
+    // A substitute for a folder of another letter ("\??\Z:\x", as subst makes) is what that
+    // letter is: a subst of a mapped share is on the share.
+    if (target.size() >= 6 && starts_with_ascii_ci(target, u"\\??\\") && ascii_lower(target[4]) >= u'a' &&
+        ascii_lower(target[4]) <= u'z' && target[5] == u':' && (target.size() == 6 || target[6] == u'\\')) {
+        return letter_kind(static_cast<char>(ascii_lower(target[4]) - u'a' + 'A'));
     }
     const std::uint32_t type = drive_type();
     if (type == DRIVE_TYPE_FIXED) return DriveKind::Fixed;

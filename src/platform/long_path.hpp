@@ -11,9 +11,12 @@
 inline constexpr std::size_t LONG_PATH_UNITS = 260;
 
 // The path a Windows file call is given for `path` (UTF-16 units): when it is LONG_PATH_UNITS
-// units or longer once every '/' is a '\', its `\\?\` form, in which the system takes the path
-// as it is: '/' turned into '\', repeated separators made one, and `\\?\` put before a path on a
-// drive (`C:\...`) or `\\?\UNC\` instead of the two separators of a share (`\\server\share\...`).
-// A path shorter than that, a path already in a `\\?\` or `\\.\` form, and one that is neither on
-// a drive nor on a share (a relative path), are given as they are.
+// units or longer, its `\\?\` form, in which the system takes the path as it is; so that form is
+// what the system makes of the path when it is short: '/' turned into '\', repeated separators
+// made one, "." names dropped, a ".." name dropped with the name before it (never the drive or
+// the server and share), one trailing '.' taken from each name that a separator follows, and
+// every trailing '.' and ' ' from the last name when no separator ends the path; then `\\?\` put
+// before a path on a drive (`C:\...`) or `\\?\UNC\` instead of the two separators of a share
+// (`\\server\share\...`). A path shorter than that, a path already in a `\\?\` or `\\.\` form,
+// and one that is neither on a drive nor on a share (a relative path), are given as they are.
 std::u16string long_path_form(std::u16string_view path);

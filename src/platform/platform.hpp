@@ -23,6 +23,9 @@ struct FolderEntry {
     // A junction, a symbolic link or another reparse point: what it leads to may lie anywhere,
     // so a walk of a tree never follows it.
     bool reparse_point = false;
+    // A reparse point of the mount-point kind: a junction or a volume mounted in the folder, which
+    // the listing cannot tell apart; opening the folder itself (`Files::open_folder`) can.
+    bool mount_point = false;
     // Its content is kept elsewhere (a cloud placeholder, an offline file): listing or opening
     // it may fetch it over the network, so a walk never goes into it.
     bool recall = false;
@@ -32,22 +35,27 @@ struct FolderEntry {
 struct PathAttributes {
     // A file or a folder (never Nothing); a link's own kind.
     PathKind kind = PathKind::File;
-    // As in FolderEntry.
+    // A junction, a symbolic link or another reparse point that may lead anywhere; not a volume
+    // mounted in a folder, which is a drive of the machine like a drive letter.
     bool reparse_point = false;
     // As in FolderEntry.
     bool recall = false;
 };
 
-// The file attribute bits the program reads, as Windows numbers them.
-inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_OFFLINE = 0x1000;
-inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_DIRECTORY = 0x10;
-inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_REPARSE_POINT = 0x400;
-inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_RECALL_ON_OPEN = 0x40000;
-inline constexpr std::uint32_t FILE_ATTRIBUTE_BIT_RECALL_ON_DATA_ACCESS = 0x400000;
+// A folder opened once, its own reparse point not followed, as a walk that must not be led
+// elsewhere opens it.
+struct OpenedFolder {
+    // What the path itself is, read from the opened folder; none when it could not be opened
+    // (nothing there, no access).
+    std::optional<PathAttributes> attributes;
+    // Its entries, as `Files::list_folder` gives them, listed through the same opening: only when
+    // they were asked for and `attributes` say a folder that is no reparse point and not kept
+    // elsewhere; none otherwise or when the listing failed.
+    std::optional<std::vector<FolderEntry>> entries;
+};
 
-// What the attribute bits `bits` of a listing entry or of an attribute query say. A cloud
-// placeholder shows no reparse bit to an ordinary program, only its recall bit.
-PathAttributes attributes_of_bits(std::uint32_t bits);
+// Whether `Files::open_folder` lists the folder it opens.
+enum class ListEntries { No, Yes };
 
 // Why a file read gave no content.
 enum class ReadStatus { Read, Missing, Unreadable, Folder, TooLarge };
@@ -74,15 +82,19 @@ public:
     virtual FileContent read_file(const std::string& path, std::size_t limit) const = 0;
     // What is at `path`, links followed: one attribute query.
     virtual PathKind kind(const std::string& path) const = 0;
-    // What `path` itself is, a link at it not followed, from one attribute query; none when
-    // nothing is there or it cannot be asked.
-    virtual std::optional<PathAttributes> attributes(const std::string& path) const = 0;
+    // Opens `path` once without following a reparse point at it, reads what it is from that
+    // opening, and when `list` is Yes and it is a folder that is no reparse point and not kept
+    // elsewhere, lists at most `most` of its entries through the same opening. A junction or a
+    // link put in its place after its parent was listed is seen, and never gone through.
+    virtual OpenedFolder open_folder(const std::string& path, ListEntries list, std::size_t most = SIZE_MAX) const = 0;
     // The letters of the machine's fixed drives (its local disks), upper case, from A to Z:
-    // never a network, optical or removable drive, which can stall when touched. Finding
-    // them touches no network drive.
+    // never a network, optical or removable drive, which can stall when touched. Each letter is
+    // told first by its name in the system's table of device names, which touches no drive (a
+    // share, or a substitute for a folder of another letter, told as that letter is); only a
+    // letter whose name does not say is asked its drive type, which may open its drive's root.
     virtual std::string fixed_drives() const = 0;
     // The letters of the machine's network drives, upper case, from A to Z, told as
-    // `fixed_drives` tells its own, without touching them.
+    // `fixed_drives` tells its own: a letter whose name says it is a share is never touched.
     virtual std::string network_drives() const = 0;
 };
 

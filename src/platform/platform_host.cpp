@@ -34,33 +34,38 @@ PathKind kind_of_stat(const struct stat& info) {
     return PathKind::File;
 }
 
+// The entries of the open folder `dir`, whose path is `path`, at most `most`; closes `dir`.
+std::vector<FolderEntry> entries_of(DIR* dir, const std::string& path, std::size_t most) {
+    std::vector<FolderEntry> entries;
+    std::string base = path;
+    if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
+    while (entries.size() < most) {
+        dirent* entry = readdir(dir);
+        if (entry == nullptr) break;
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        FolderEntry item{is_valid_utf8(name) ? name : displayable(name), base + name, PathKind::File, false};
+        if (entry->d_type == DT_DIR) {
+            item.kind = PathKind::Folder;
+        } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            // A link is a reparse point on Windows; what it leads to gives its kind.
+            item.reparse_point = entry->d_type == DT_LNK;
+            struct stat info = {};
+            if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0) item.kind = kind_of_stat(info);
+        }
+        entries.push_back(std::move(item));
+    }
+    closedir(dir);
+    return entries;
+}
+
 class HostFiles : public Files {
 public:
     std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
                                                         std::size_t most = SIZE_MAX) const override {
         DIR* dir = opendir(host_path(path).c_str());
         if (dir == nullptr) return std::nullopt;
-        std::vector<FolderEntry> entries;
-        std::string base = path;
-        if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
-        while (entries.size() < most) {
-            dirent* entry = readdir(dir);
-            if (entry == nullptr) break;
-            std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            FolderEntry item{is_valid_utf8(name) ? name : displayable(name), base + name, PathKind::File, false};
-            if (entry->d_type == DT_DIR) {
-                item.kind = PathKind::Folder;
-            } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-                // A link is a reparse point on Windows; what it leads to gives its kind.
-                item.reparse_point = entry->d_type == DT_LNK;
-                struct stat info = {};
-                if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0) item.kind = kind_of_stat(info);
-            }
-            entries.push_back(std::move(item));
-        }
-        closedir(dir);
-        return entries;
+        return entries_of(dir, path, most);
     }
 
     FileContent read_file(const std::string& path, std::size_t limit) const override {
@@ -100,13 +105,32 @@ public:
         return kind_of_stat(info);
     }
 
-    std::optional<PathAttributes> attributes(const std::string& path) const override {
+    OpenedFolder open_folder(const std::string& path, ListEntries list, std::size_t most = SIZE_MAX) const override {
+        const int fd = open(host_path(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            // A link is a reparse point on Windows, of the kind of what it leads to.
+            struct stat info = {};
+            if (errno != ELOOP || lstat(host_path(path).c_str(), &info) != 0) return {};
+            const bool leads_somewhere = stat(host_path(path).c_str(), &info) == 0;
+            return {PathAttributes{leads_somewhere ? kind_of_stat(info) : PathKind::File, true, false}, std::nullopt};
+        }
         struct stat info = {};
-        if (lstat(host_path(path).c_str(), &info) != 0) return std::nullopt;
-        if (!S_ISLNK(info.st_mode)) return PathAttributes{kind_of_stat(info), false, false};
-        // A link is a reparse point on Windows, of the kind of what it leads to.
-        if (stat(host_path(path).c_str(), &info) != 0) return PathAttributes{PathKind::File, true, false};
-        return PathAttributes{kind_of_stat(info), true, false};
+        if (fstat(fd, &info) != 0) {
+            close(fd);
+            return {};
+        }
+        OpenedFolder opened{PathAttributes{kind_of_stat(info), false, false}, std::nullopt};
+        if (list == ListEntries::No || !S_ISDIR(info.st_mode)) {
+            close(fd);
+            return opened;
+        }
+        DIR* dir = fdopendir(fd);
+        if (dir == nullptr) {
+            close(fd);
+            return opened;
+        }
+        opened.entries = entries_of(dir, path, most);
+        return opened;
     }
 
     // A POSIX file system has no drive letters.

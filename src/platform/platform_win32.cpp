@@ -2,15 +2,18 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+#include <winioctl.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/console_screen.hpp"
 #include "platform/drive_kind.hpp"
+#include "platform/file_attributes.hpp"
 #include "platform/line_reader.hpp"
 #include "platform/long_path.hpp"
 #include "platform/output.hpp"
@@ -27,18 +30,79 @@ std::wstring wide(std::string_view text) {
 
 // The path handed to a file call for `path`: in its `\\?\` form when it is long, so that it opens
 // whether or not the machine's long-path policy is set.
-std::wstring call_path(std::string_view path) {
-    std::u16string units = long_path_form(utf8_to_utf16(path));
+std::wstring call_path(std::u16string_view path) {
+    std::u16string units = long_path_form(path);
     return std::wstring(units.begin(), units.end());
 }
+std::wstring call_path(std::string_view path) { return call_path(utf8_to_utf16(path)); }
 
 std::u16string_view units_of(const wchar_t* text, std::size_t length) {
     return {reinterpret_cast<const char16_t*>(text), length};
 }
 
-PathKind kind_of_attributes(DWORD attributes) {
+PathKind path_kind_of_attribute_bits(DWORD attributes) {
     if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Nothing;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::File;
+}
+
+// The head of what FSCTL_GET_REPARSE_POINT gives for a mount point (a junction or a mounted
+// volume): the substitute name is the target, as the system names it.
+struct MountPointReparseData {
+    DWORD tag;
+    WORD data_length;
+    WORD reserved;
+    WORD substitute_offset;
+    WORD substitute_length;
+    WORD print_offset;
+    WORD print_length;
+};
+
+// The target of the mount point open as `handle`, as the system names it; empty when it cannot
+// be read.
+std::u16string mount_target(HANDLE handle) {
+    alignas(8) unsigned char data[MAXIMUM_REPARSE_DATA_BUFFER_SIZE];
+    DWORD got = 0;
+    if (!DeviceIoControl(handle, FSCTL_GET_REPARSE_POINT, nullptr, 0, data, sizeof data, &got, nullptr) ||
+        got < sizeof(MountPointReparseData)) {
+        return {};
+    }
+    MountPointReparseData head;
+    std::memcpy(&head, data, sizeof head);
+    const std::size_t start = sizeof head + head.substitute_offset;
+    if (start + head.substitute_length > got) return {};
+    std::u16string target(head.substitute_length / 2, u'\0');
+    std::memcpy(target.data(), data + start, target.size() * 2);
+    return target;
+}
+
+// The entries of the folder open as `handle`, whose path is `base` (ending in a separator), at
+// most `most`, listed through the handle; none when that fails.
+std::optional<std::vector<FolderEntry>> entries_of(HANDLE handle, const std::string& base, std::size_t most) {
+    std::vector<FolderEntry> entries;
+    alignas(8) unsigned char buffer[1 << 16];
+    FILE_INFO_BY_HANDLE_CLASS what = FileFullDirectoryRestartInfo;
+    while (entries.size() < most) {
+        if (!GetFileInformationByHandleEx(handle, what, buffer, sizeof buffer)) {
+            if (GetLastError() == ERROR_NO_MORE_FILES) break;
+            return std::nullopt;
+        }
+        what = FileFullDirectoryInfo;
+        for (std::size_t at = 0;;) {
+            const auto* info = reinterpret_cast<const FILE_FULL_DIR_INFO*>(buffer + at);
+            const std::u16string_view name = units_of(info->FileName, info->FileNameLength / sizeof(wchar_t));
+            if (name != u"." && name != u".." && entries.size() < most) {
+                // For a reparse point the listing holds its tag where the extended attributes'
+                // size would be.
+                const PathAttributes attributes = path_attributes_of_bits(info->FileAttributes);
+                entries.push_back({utf16_to_utf8_lossy(name), base + utf16_to_utf8_keeping_surrogates(name),
+                                   attributes.kind, attributes.reparse_point,
+                                   is_mount_point(info->FileAttributes, info->EaSize), attributes.recall});
+            }
+            if (info->NextEntryOffset == 0) break;
+            at += info->NextEntryOffset;
+        }
+    }
+    return entries;
 }
 
 class Win32Files : public Files {
@@ -58,9 +122,10 @@ public:
             // The path keeps the name's exact units, so that a name that is not valid
             // UTF-16 still opens; the name itself is for matching and display. The kind, the
             // reparse flag and the recall flag come with the listing: no call per entry.
-            const PathAttributes attributes = attributes_of_bits(data.dwFileAttributes);
+            const PathAttributes attributes = path_attributes_of_bits(data.dwFileAttributes);
             entries.push_back({utf16_to_utf8_lossy(name), base + utf16_to_utf8_keeping_surrogates(name),
-                               attributes.kind, attributes.reparse_point, attributes.recall});
+                               attributes.kind, attributes.reparse_point,
+                               is_mount_point(data.dwFileAttributes, data.dwReserved0), attributes.recall});
         } while (entries.size() < most && FindNextFileW(find, &data));
         FindClose(find);
         return entries;
@@ -76,7 +141,7 @@ public:
             if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {ReadStatus::Missing, {}};
             // A folder cannot be opened as a file (access denied); only then is one more
             // question asked.
-            if (kind_of_attributes(GetFileAttributesW(wide_path.c_str())) == PathKind::Folder) {
+            if (path_kind_of_attribute_bits(GetFileAttributesW(wide_path.c_str())) == PathKind::Folder) {
                 return {ReadStatus::Folder, {}};
             }
             return {ReadStatus::Unreadable, {}};
@@ -103,45 +168,83 @@ public:
     }
 
     PathKind kind(const std::string& path) const override {
-        return kind_of_attributes(GetFileAttributesW(call_path(path).c_str()));
+        return path_kind_of_attribute_bits(GetFileAttributesW(call_path(path).c_str()));
     }
 
-    std::optional<PathAttributes> attributes(const std::string& path) const override {
-        // The attributes of a link are its own: the query does not follow it.
-        const DWORD bits = GetFileAttributesW(call_path(path).c_str());
-        if (bits == INVALID_FILE_ATTRIBUTES) return std::nullopt;
-        return attributes_of_bits(bits);
+    OpenedFolder open_folder(const std::string& path, ListEntries list, std::size_t most = SIZE_MAX) const override {
+        const std::wstring wide_path = call_path(path);
+        // A folder only asked about needs no right to list it: a program may go through a folder
+        // it may not list, such as Program Files\WindowsApps.
+        const DWORD access = (list == ListEntries::Yes ? FILE_LIST_DIRECTORY : 0) | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+        const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+        // Wine opens what a host link leads to even when told not to follow it, and then
+        // reports the target's bits; the path's own bits, asked first, show the link there. On
+        // Windows both say the same, and what is listed is what was opened.
+        const DWORD path_bits = GetFileAttributesW(wide_path.c_str());
+        if (path_bits == INVALID_FILE_ATTRIBUTES) return {};
+        HANDLE handle = CreateFileW(wide_path.c_str(), access, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return {};
+        OpenedFolder opened;
+        FILE_ATTRIBUTE_TAG_INFO tag = {};
+        if (GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) {
+            const DWORD bits = tag.FileAttributes | (path_bits & FILE_ATTRIBUTE_REPARSE_POINT);
+            const DWORD reparse_tag = (bits & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? tag.ReparseTag : 0;
+            const std::u16string target = reparse_tag == REPARSE_TAG_MOUNT_POINT ? mount_target(handle) : u"";
+            opened.attributes = opened_path_attributes(bits, reparse_tag, target);
+            if (reparse_tag == REPARSE_TAG_MOUNT_POINT && !opened.attributes->reparse_point) {
+                // A mounted volume: what the folder holds is the volume's root, which its own
+                // name opens ("\\?\Volume{...}\" for the "\??\" the reparse point holds).
+                CloseHandle(handle);
+                const std::wstring volume = call_path(volume_root(target));
+                handle = CreateFileW(volume.c_str(), access, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
+                if (handle == INVALID_HANDLE_VALUE) return {};
+            }
+            if (list == ListEntries::Yes && opened.attributes->kind == PathKind::Folder &&
+                !opened.attributes->reparse_point && !opened.attributes->recall) {
+                std::string base = path;
+                if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
+                opened.entries = entries_of(handle, base, most);
+            }
+        }
+        CloseHandle(handle);
+        return opened;
     }
 
-    std::string fixed_drives() const override { return drives_of_kind(DriveKind::Fixed); }
-    std::string network_drives() const override { return drives_of_kind(DriveKind::Network); }
+    std::string fixed_drives() const override { return letters_of_drive_kind(DriveKind::Fixed); }
+    std::string network_drives() const override { return letters_of_drive_kind(DriveKind::Network); }
 
 private:
     // The letters of the drives of `kind`, from A to Z.
-    static std::string drives_of_kind(DriveKind kind) {
+    static std::string letters_of_drive_kind(DriveKind kind) {
         const DWORD present = GetLogicalDrives();
         std::string letters;
         for (DWORD index = 0; index < 26; ++index) {
             if ((present >> index & 1u) == 0) continue;
-            if (kind_of_drive(static_cast<wchar_t>(L'A' + index)) == kind) letters += static_cast<char>('A' + index);
+            const char letter = static_cast<char>('A' + index);
+            if (drive_kind_of_letter(letter, 0) == kind) letters += letter;
         }
         return letters;
     }
 
     // What the letter `letter` is. Its device name comes from the system's own table of names
-    // and tells a mapped share without a word to the share; only for another letter is the
-    // drive type asked, which may open the drive's root.
-    static DriveKind kind_of_drive(wchar_t letter) {
-        const wchar_t name[] = {letter, L':', L'\0'};
+    // and tells a mapped share without a word to the share; a substitute for another letter's
+    // folder is told as that letter is (`hops` substitutes in, at most one per letter); only
+    // for another letter is the drive type asked, which may open the drive's root.
+    static DriveKind drive_kind_of_letter(char letter, int hops) {
+        const wchar_t name[] = {static_cast<wchar_t>(letter), L':', L'\0'};
         // Room for a share's longest name.
         std::vector<wchar_t> target(32768);
         const DWORD length = QueryDosDeviceW(name, target.data(), static_cast<DWORD>(target.size()));
         const std::u16string_view device =
             length == 0 ? std::u16string_view() : units_of(target.data(), wcsnlen(target.data(), length));
-        return classify_drive(device, [letter] {
-            const wchar_t root[] = {letter, L':', L'\\', L'\0'};
-            return static_cast<std::uint32_t>(GetDriveTypeW(root));
-        });
+        return classify_drive(
+            device,
+            [letter] {
+                const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+                return static_cast<std::uint32_t>(GetDriveTypeW(root));
+            },
+            [hops](char other) { return hops < 26 ? drive_kind_of_letter(other, hops + 1) : DriveKind::Other; });
     }
 };
 

@@ -5,7 +5,9 @@
 #include <deque>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -110,35 +112,59 @@ constexpr std::string_view GAME_FOLDER = "Game";
 
 // The classes of folders the look lists, in the order their listings are spent: all the
 // folders of one class waiting to be listed go before any of the next, each class in the order
-// the folders were found (breadth first), so that no number of other folders can use up the
-// listings before a marker's folder.
+// the folders were found (breadth first). The places where games keep their anti-cheats (an
+// anti-cheat's own folder, the folders of the executables, a project's Binaries) come in the
+// first two classes, so that no number of folders of the last class, however they sort, can
+// use up the listings before them.
 enum Priority : std::size_t {
-    // The anti-cheat folders and those holding source-named executables.
+    // The anti-cheat folders, those holding source-named executables, and the project folders
+    // of the root: the one named as a root-level <Name>.exe (the Unreal launcher stub) and
+    // those holding Binaries.
     MarkerFolders,
     // Game, bin, bin\x64, x64, Binaries and Binaries\Win64 in the root, and
-    // <Project>\Binaries\Win64.
+    // <Project>\Binaries and <Project>\Binaries\Win64.
     Shapes,
-    // Every other folder of the root: an Unreal project, a Unity game's data, ...
+    // Every other folder of the root: a Unity game's data, a DLC, ...
     RootFolders,
     PRIORITY_COUNT,
 };
 
 // The class in which the look lists the folder `child` of the folder `name` at `depth`; none
 // when it does not go into it. `named_by_source`: a source-named executable lies below it.
+// `project`: `child` is in the root and is named as a root-level executable or holds Binaries.
 std::optional<Priority> priority_of(std::size_t depth, std::string_view name, std::string_view child,
-                                    bool named_by_source) {
+                                    bool named_by_source, bool project) {
     if (named_by_source || is_anti_cheat_folder(child)) return MarkerFolders;
     if (depth == 0) {
         for (std::string_view shape : {GAME_FOLDER, BIN_FOLDER, X64_FOLDER, BINARIES_FOLDER}) {
             if (equals_ascii_ci(child, shape)) return Shapes;
         }
-        return RootFolders;
+        return project ? MarkerFolders : RootFolders;
     }
     if (depth == 1 && equals_ascii_ci(child, BINARIES_FOLDER)) return Shapes;
     if (depth == 1 && equals_ascii_ci(name, BIN_FOLDER) && equals_ascii_ci(child, X64_FOLDER)) return Shapes;
     // Binaries\Win64 at the root, and <Project>\Binaries\Win64.
     if (depth <= 2 && equals_ascii_ci(name, BINARIES_FOLDER) && equals_ascii_ci(child, WIN64_FOLDER)) return Shapes;
     return std::nullopt;
+}
+
+// The names, ASCII lower-cased and without ".exe", of the executables among the root's listing
+// `entries`: the launcher stubs an Unreal game keeps beside its project folder.
+std::set<std::string> launcher_stubs(const std::vector<FolderEntry>& entries) {
+    std::set<std::string> stubs;
+    for (const FolderEntry& entry : entries) {
+        if (entry.kind == PathKind::File && ends_with_ascii_ci(entry.name, EXE_EXTENSION)) {
+            stubs.insert(ascii_lower(std::string_view(entry.name).substr(0, entry.name.size() - EXE_EXTENSION.size())));
+        }
+    }
+    return stubs;
+}
+
+// Whether a walk may go into a folder whose opening or listing entry says `attributes`: no
+// reparse point (what a junction or a link leads to may lie anywhere) and nothing kept
+// elsewhere (a placeholder's content is fetched when it is listed).
+bool may_enter(const PathAttributes& attributes) {
+    return attributes.kind == PathKind::Folder && !attributes.reparse_point && !attributes.recall;
 }
 
 // The folders of `path` (relative to the game's folder, '\' or '/' between names) above its
@@ -167,18 +193,17 @@ bool on_fixed_drive(std::string_view folder, std::string_view fixed) {
     return letter >= 'A' && letter <= 'Z' && fixed.find(letter) != std::string_view::npos;
 }
 
-// Whether the look may list `folder`: neither it nor any folder above it, from the drive's first
-// level down, is a reparse point (a junction or a link can lead to another disk or a share, and
-// a walk must not go through one anywhere on the path), and the folder itself is not kept
-// elsewhere. Each is asked about without being followed, the highest first, so that no query
-// goes through a link found above. The drive's root is no link.
-bool may_list(const Files& files, std::string_view folder) {
-    for (std::size_t at = 3; at <= folder.size(); ++at) {
-        if (at < folder.size() && !is_separator(folder[at])) continue;
-        if (is_separator(folder[at - 1])) continue;
-        const std::optional<PathAttributes> attributes = files.attributes(std::string(folder.substr(0, at)));
-        if (!attributes || attributes->reparse_point) return false;
-        if (at == folder.size() && attributes->recall) return false;
+// Whether the look may list `folder`: no folder above it, from the drive's first level down, is
+// a reparse point (a junction or a link can lead to another disk or a share, and a walk must
+// not go through one anywhere on the path; a volume mounted in a folder is a drive, and no
+// link) or kept elsewhere (a cloud folder above fetches what is resolved inside it). Each is
+// opened without being followed, the highest first, so that no opening goes through a link
+// found above. The drive's root is no link; the folder itself is opened when it is listed.
+bool may_go_down_to(const Files& files, std::string_view folder) {
+    for (std::size_t at = 3; at < folder.size(); ++at) {
+        if (!is_separator(folder[at]) || is_separator(folder[at - 1])) continue;
+        const OpenedFolder above = files.open_folder(std::string(folder.substr(0, at)), ListEntries::No);
+        if (!above.attributes || !may_enter(*above.attributes)) return false;
     }
     return true;
 }
@@ -224,16 +249,21 @@ private:
 
     void visit(const Waiting& folder) {
         ++listed_;
-        // A folder of a hundred thousand files costs no more than its first entries.
-        const std::optional<std::vector<FolderEntry>> entries =
-            files_.list_folder(folder.path, MAX_ENTRIES_PER_LISTING);
-        if (!entries) return;
-        for (const FolderEntry& entry : *entries) note(entry, folder.name);
+        // Opened once, not followed, and listed through that opening: a junction made in the
+        // folder's place since its parent was listed is seen there. A folder of a hundred
+        // thousand files costs no more than its first entries.
+        const OpenedFolder opened = files_.open_folder(folder.path, ListEntries::Yes, MAX_ENTRIES_PER_LISTING);
+        if (!opened.entries) return;
+        const std::vector<FolderEntry>& entries = *opened.entries;
+        for (const FolderEntry& entry : entries) note(entry, folder.name);
         if (folder.depth == MAX_FOLDER_DEPTH) return;
-        for (const FolderEntry& entry : *entries) {
-            // What a junction or a link leads to may lie anywhere, and a placeholder's content
-            // is fetched when it is listed: never go into either.
-            if (entry.kind != PathKind::Folder || entry.reparse_point || entry.recall) continue;
+        const std::set<std::string> stubs = folder.depth == 0 ? launcher_stubs(entries) : std::set<std::string>{};
+        for (const FolderEntry& entry : entries) {
+            // A reparse point of the mount-point kind may be a volume mounted there: its own
+            // opening tells, and refuses a junction.
+            if (entry.kind != PathKind::Folder || (entry.reparse_point && !entry.mount_point) || entry.recall) {
+                continue;
+            }
             std::vector<std::size_t> below;
             for (const std::size_t source : folder.sources) {
                 const std::vector<std::string_view>& names = source_folders_[source];
@@ -241,10 +271,31 @@ private:
                     below.push_back(source);
                 }
             }
-            const std::optional<Priority> priority = priority_of(folder.depth, folder.name, entry.name, !below.empty());
+            const bool project = folder.depth == 0 && below.empty() && is_project_folder(stubs, entry);
+            const std::optional<Priority> priority =
+                priority_of(folder.depth, folder.name, entry.name, !below.empty(), project);
             if (!priority) continue;
             waiting_[*priority].push_back({entry.path, entry.name, folder.depth + 1, std::move(below)});
         }
+    }
+
+    // Whether the folder `entry` of the root is a project folder: one of the root's executables
+    // `stubs` bears its name, or it holds a Binaries folder, which is asked of the folder
+    // `Binaries` itself (opened, not listed), for at most MAX_PROJECT_QUESTIONS folders of the
+    // root.
+    bool is_project_folder(const std::set<std::string>& stubs, const FolderEntry& entry) {
+        if (stubs.count(ascii_lower(entry.name)) != 0) return true;
+        // Asking through a reparse point would go where it leads.
+        if (entry.reparse_point || is_anti_cheat_folder(entry.name) || questions_ >= MAX_PROJECT_QUESTIONS) {
+            return false;
+        }
+        for (std::string_view shape : {GAME_FOLDER, BIN_FOLDER, X64_FOLDER, BINARIES_FOLDER}) {
+            if (equals_ascii_ci(entry.name, shape)) return false;
+        }
+        ++questions_;
+        const OpenedFolder binaries =
+            files_.open_folder(entry.path + "\\" + std::string(BINARIES_FOLDER), ListEntries::No);
+        return binaries.attributes && may_enter(*binaries.attributes);
     }
 
     // What one entry of the folder named `folder` says: an executable, a marker. Every
@@ -275,6 +326,7 @@ private:
     const std::vector<std::vector<std::string_view>> source_folders_;
     std::deque<Waiting> waiting_[PRIORITY_COUNT];
     std::size_t listed_ = 0;
+    std::size_t questions_ = 0;
     std::vector<std::string> executables_;
     bool found_[ANTI_CHEAT_COUNT] = {};
 };
@@ -286,7 +338,7 @@ GameFolderLook look_at_game_folder(const Files& files, const std::string& folder
     // A network, optical or removable drive can stall on a single query: such a folder is
     // not touched.
     if (!on_fixed_drive(folder, files.fixed_drives())) return {};
-    if (!may_list(files, folder)) return {};
+    if (!may_go_down_to(files, folder)) return {};
     std::vector<std::vector<std::string_view>> source_folders;
     std::vector<std::size_t> sources;
     for (const std::string& path : source_executables) {

@@ -71,8 +71,8 @@ GamePlace GamePlace::recorded(const std::optional<std::string>& folder, std::spa
 
 GamePlace GamePlace::gog_key(std::string_view subkey) { return GamePlace(GOG_KEY + std::string(subkey)); }
 
-GamePlace GamePlace::uninstall_key(std::uint8_t root, std::string_view subkey) {
-    return GamePlace(std::string{UNINSTALL_KEY, static_cast<char>(root)} + std::string(subkey));
+GamePlace GamePlace::uninstall_key(std::uint8_t root_index, std::string_view subkey) {
+    return GamePlace(std::string{UNINSTALL_KEY, static_cast<char>(root_index)} + std::string(subkey));
 }
 
 PlaceKind GamePlace::kind() const {
@@ -107,7 +107,7 @@ std::vector<std::string_view> GamePlace::executables() const {
     return executables;
 }
 
-std::uint8_t GamePlace::root() const {
+std::uint8_t GamePlace::uninstall_root_index() const {
     return kind() == PlaceKind::UninstallKey ? static_cast<std::uint8_t>(text_[1]) : 0;
 }
 
@@ -131,7 +131,7 @@ ReportFacts recorded_facts(const GamePlace& place) {
 ReportFacts report_facts(const Platform& machine, const GamePlace& place) {
     switch (place.kind()) {
     case PlaceKind::GogKey: return read_gog_facts(machine, place.subkey());
-    case PlaceKind::UninstallKey: return read_uninstall_facts(machine, place.root(), place.subkey());
+    case PlaceKind::UninstallKey: return read_uninstall_facts(machine, place.uninstall_root_index(), place.subkey());
     default: return recorded_facts(place);
     }
 }

@@ -28,17 +28,19 @@ public:
                               const std::optional<std::string>& epic_namespace = std::nullopt);
     // The GOG game whose subkey of GOG's Games key is `subkey`.
     static GamePlace gog_key(std::string_view subkey);
-    // The program whose subkey of the Uninstall key of the root `root` (its place in the roots
-    // that source reads, from 0) is `subkey`.
-    static GamePlace uninstall_key(std::uint8_t root, std::string_view subkey);
+    // The program whose subkey of the Uninstall key of the root `root_index` (the root's index in
+    // the roots that source reads, from 0) is `subkey`.
+    static GamePlace uninstall_key(std::uint8_t root_index, std::string_view subkey);
 
     PlaceKind kind() const;
     // For `Recorded`: the facts, in the order given; none or empty for any other kind.
     std::optional<std::string_view> folder() const;
     std::vector<std::string_view> executables() const;
     std::optional<std::string_view> epic_namespace() const;
-    // For the registry kinds: the root's place and the subkey's name.
-    std::uint8_t root() const;
+    // For `UninstallKey`: the index of its root in the roots the Uninstall source reads; 0 for
+    // any other kind.
+    std::uint8_t uninstall_root_index() const;
+    // For the registry kinds: the subkey's name.
     std::string_view subkey() const;
 
     bool operator==(const GamePlace&) const = default;

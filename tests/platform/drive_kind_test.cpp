@@ -21,6 +21,7 @@ TEST(ClassifyDrive, ASharesNameSaysItWithoutAskingTheDrive) {
         std::uint32_t drive_type;
         DriveKind expected;
         bool asks_the_type;
+        char letter_asked = 0; // the other letter whose kind is asked, if any
     };
     const Case cases[] = {
         // A mapped share, in the forms Windows names them: never asked about.
@@ -36,7 +37,16 @@ TEST(ClassifyDrive, ASharesNameSaysItWithoutAskingTheDrive) {
         {"a substitute for a share", u"\\??\\UNC\\nas\\games", DRIVE_TYPE_FIXED, DriveKind::Network, false},
         // A local volume, a substitute for a local folder, an empty name: the type decides.
         {"a local volume", u"\\Device\\HarddiskVolume3", DRIVE_TYPE_FIXED, DriveKind::Fixed, true},
-        {"a substitute for a local folder", u"\\??\\C:\\Games", DRIVE_TYPE_FIXED, DriveKind::Fixed, true},
+        // A substitute for another letter's folder is what that letter is, whatever its own type
+        // says: here Z: is a mapped share, C: a local disk, E: a removable drive.
+        {"a substitute for a local folder", u"\\??\\C:\\Games", DRIVE_TYPE_REMOTE, DriveKind::Fixed, false, 'C'},
+        {"a substitute for a folder of a share's letter", u"\\??\\Z:\\x", DRIVE_TYPE_FIXED, DriveKind::Network, false,
+         'Z'},
+        {"a substitute for a share's letter itself", u"\\??\\z:", DRIVE_TYPE_FIXED, DriveKind::Network, false, 'Z'},
+        {"a substitute on a removable drive", u"\\??\\E:\\Games", DRIVE_TYPE_FIXED, DriveKind::Other, false, 'E'},
+        {"a name that only starts like a letter", u"\\??\\Z:x", DRIVE_TYPE_FIXED, DriveKind::Fixed, true},
+        {"a volume by its name", u"\\??\\Volume{0b5a2c1e-0000-0000-0000-100000000000}", DRIVE_TYPE_FIXED,
+         DriveKind::Fixed, true},
         {"a device whose name only starts like one", u"\\Device\\Mupper", DRIVE_TYPE_FIXED, DriveKind::Fixed, true},
         {"a semicolon that names no letter", u"\\Device\\Odd\\;1:x", DRIVE_TYPE_FIXED, DriveKind::Fixed, true},
         {"no name", u"", DRIVE_TYPE_FIXED, DriveKind::Fixed, true},
@@ -52,12 +62,20 @@ TEST(ClassifyDrive, ASharesNameSaysItWithoutAskingTheDrive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bool asked = false;
-        const DriveKind kind = classify_drive(c.target, [&] {
-            asked = true;
-            return c.drive_type;
-        });
+        char letter_asked = 0;
+        const DriveKind kind = classify_drive(
+            c.target,
+            [&] {
+                asked = true;
+                return c.drive_type;
+            },
+            [&](char letter) {
+                letter_asked = letter;
+                return letter == 'Z' ? DriveKind::Network : letter == 'C' ? DriveKind::Fixed : DriveKind::Other;
+            });
         EXPECT_EQ(kind, c.expected);
         EXPECT_EQ(asked, c.asks_the_type);
+        EXPECT_EQ(letter_asked, c.letter_asked);
     }
 }
 

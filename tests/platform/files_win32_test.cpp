@@ -280,6 +280,59 @@ TEST_F(Win32FilesTest, WhatIsAtAPath) {
     }
 }
 
+TEST_F(Win32FilesTest, OpeningAFolderOnceListsItThroughThatOpening) {
+    ASSERT_TRUE(make_file(L"plain.acf", "plain"));
+    ASSERT_TRUE(make_file(L"\u00C4 \u263E \u00E9.acf", "moon"));
+    ASSERT_TRUE(make_folder(L"Biblioth\u00E8que"));
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) ASSERT_TRUE(make_file(name, "x"));
+
+    // The same entries as a listing by path gives, with the same paths, kinds and flags.
+    const OpenedFolder opened = files_.open_folder(root_utf8_, ListEntries::Yes);
+    ASSERT_TRUE(opened.attributes.has_value());
+    EXPECT_EQ(opened.attributes->kind, PathKind::Folder);
+    EXPECT_FALSE(opened.attributes->reparse_point);
+    EXPECT_FALSE(opened.attributes->recall);
+    ASSERT_TRUE(opened.entries.has_value());
+    std::vector<FolderEntry> through_opening = *opened.entries;
+    std::optional<std::vector<FolderEntry>> by_path = files_.list_folder(root_utf8_);
+    ASSERT_TRUE(by_path.has_value());
+    std::sort(through_opening.begin(), through_opening.end(), by_name);
+    std::sort(by_path->begin(), by_path->end(), by_name);
+    ASSERT_EQ(through_opening.size(), 6u) << "no . or ..";
+    ASSERT_EQ(through_opening.size(), by_path->size());
+    for (std::size_t i = 0; i < by_path->size(); ++i) {
+        SCOPED_TRACE((*by_path)[i].name);
+        EXPECT_EQ(through_opening[i].name, (*by_path)[i].name);
+        EXPECT_EQ(through_opening[i].path, (*by_path)[i].path);
+        EXPECT_EQ(through_opening[i].kind, (*by_path)[i].kind);
+        EXPECT_EQ(through_opening[i].reparse_point, (*by_path)[i].reparse_point);
+        EXPECT_EQ(through_opening[i].mount_point, false);
+    }
+    // Entries open by the path the listing gave.
+    EXPECT_EQ(whole(files_, through_opening[4].path), "plain");
+    EXPECT_EQ(whole(files_, through_opening[5].path), "moon");
+
+    // At most some entries; none asked for; a file opened is no folder; nothing there.
+    EXPECT_EQ(files_.open_folder(root_utf8_ + "\\", ListEntries::Yes, 2).entries->size(), 2u);
+    const OpenedFolder unlisted = files_.open_folder(in_root("Biblioth\xC3\xA8que"), ListEntries::No);
+    ASSERT_TRUE(unlisted.attributes.has_value());
+    EXPECT_EQ(unlisted.attributes->kind, PathKind::Folder);
+    EXPECT_FALSE(unlisted.entries.has_value());
+    const OpenedFolder empty = files_.open_folder(in_root("Biblioth\xC3\xA8que"), ListEntries::Yes);
+    ASSERT_TRUE(empty.entries.has_value()) << "an empty folder can be listed";
+    EXPECT_TRUE(empty.entries->empty());
+    const OpenedFolder file = files_.open_folder(in_root("plain.acf"), ListEntries::Yes);
+    ASSERT_TRUE(file.attributes.has_value());
+    EXPECT_EQ(file.attributes->kind, PathKind::File);
+    EXPECT_FALSE(file.entries.has_value());
+    for (const std::string& missing : {in_root("missing"), in_root("missing\\deeper")}) {
+        SCOPED_TRACE(missing);
+        const OpenedFolder nothing = files_.open_folder(missing, ListEntries::Yes);
+        EXPECT_FALSE(nothing.attributes.has_value());
+        EXPECT_FALSE(nothing.entries.has_value());
+    }
+}
+
 TEST(Win32Drives, FixedDrivesInLetterOrder) {
     const RealPlatform machine;
     const std::string letters = machine.platform().files.fixed_drives();

@@ -55,4 +55,58 @@ TEST(LongPathForm, FromTwoHundredSixtyUnitsTheSystemTakesThePathAsItIs) {
     }
 }
 
+TEST(LongPathForm, WhatTheSystemMakesOfAShortPathIsTheLongForm) {
+    // `name` makes each path long: 250 units, so that every path below is 260 or more.
+    const std::u16string name = padded(u"Ember", 250);
+    struct Case {
+        const char* what;
+        std::u16string path;
+        std::u16string expected; // with `name` at its end, long
+    };
+    const Case cases[] = {
+        {"a '.' name", u"D:\\Games\\.\\", u"D:\\Games\\"},
+        {"'.' names in a row and at the start", u"D:\\.\\Games\\.\\.\\", u"D:\\Games\\"},
+        {"a '..' name takes the one before it", u"D:\\Games\\Old\\..\\", u"D:\\Games\\"},
+        {"'..' never goes above the drive", u"D:\\..\\..\\Games\\", u"D:\\Games\\"},
+        {"a folder's trailing '.'", u"D:\\Games.\\Tundra.\\", u"D:\\Games\\Tundra\\"},
+        // Only the last name loses its spaces: a folder's trailing space is part of its name.
+        {"a folder's trailing space", u"D:\\Games \\", u"D:\\Games \\"},
+        {"on a share", u"\\\\nas\\games\\.\\Old\\..\\Lib.\\", u"\\\\nas\\games\\Lib\\"},
+        {"'..' never goes above the share", u"\\\\nas\\games\\..\\..\\", u"\\\\nas\\games\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::u16string path = c.path + name;
+        ASSERT_GE(path.size(), LONG_PATH_UNITS);
+        const std::u16string expected =
+            (c.expected[1] == u':' ? u"\\\\?\\" + c.expected : u"\\\\?\\UNC" + c.expected.substr(1)) + name;
+        EXPECT_EQ(utf16_to_utf8_lossy(long_path_form(path)), utf16_to_utf8_lossy(expected));
+        // The same path short: given as it is, for the system to mend.
+        const std::u16string short_path = c.path + u"Ember";
+        EXPECT_EQ(long_path_form(short_path), short_path);
+    }
+
+    // The last name, when no separator ends the path, loses every trailing dot and space;
+    // when one does, it is a folder's name like any other.
+    struct End {
+        const char* what;
+        std::u16string tail;
+        std::u16string expected;
+    };
+    const End ends[] = {
+        {"trailing dots and spaces", u". . ..", u""},
+        {"a trailing space", u" ", u""},
+        {"a final '.' name", u"\\.", u""},
+        {"a final '..' name", u"\\Old\\..", u""},
+        {"a separator after a space", u" \\", u" \\"},
+        {"a separator after a dot", u".\\", u"\\"},
+    };
+    const std::u16string folder = u"D:\\Games\\" + name;
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.what);
+        EXPECT_EQ(utf16_to_utf8_lossy(long_path_form(folder + e.tail)),
+                  utf16_to_utf8_lossy(u"\\\\?\\" + folder + e.expected));
+    }
+}
+
 } // namespace

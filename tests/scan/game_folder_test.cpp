@@ -73,7 +73,8 @@ struct Shape {
 };
 
 // An Unreal game with an Engine tree: only the project's and the engine's Binaries\Win64 are
-// gone into, never the engine's plugins, content or extras.
+// gone into, never the engine's plugins, content or extras. Both are project folders, Tundra
+// by its launcher stub Tundra.exe and Engine by its Binaries, listed before their Binaries.
 Shape unreal_shape() {
     Texts files = {
         "Engine\\Binaries\\ThirdParty\\PhysX3\\Win64\\PhysX3_x64.dll",
@@ -95,7 +96,7 @@ Shape unreal_shape() {
             "C:\\Games\\Tundra",
             files,
             "Tundra\\Binaries\\Win64",
-            {"", "Engine", "Engine\\Binaries", "Engine\\Binaries\\Win64", "Tundra", "Tundra\\Binaries",
+            {"", "Engine", "Tundra", "Engine\\Binaries", "Tundra\\Binaries", "Engine\\Binaries\\Win64",
              "Tundra\\Binaries\\Win64", "*"},
             {"tundra.exe", "crashreportclient.exe", "tundra-win64-shipping.exe"}};
 }
@@ -358,13 +359,13 @@ TEST(GameFolderLook, FoldersOfTheSourceNamedExecutables) {
                         "Tools\\bin\\Bin.exe"};
     const Texts plain_listed = {"", "FortGame", "FortGame\\Binaries", "FortGame\\Binaries\\Win64", "Retail", "Tools"};
     const Texts plain_executables = {"fortlauncher.exe", "tool.exe"};
-    // The folders of a source-named executable are listed before the shapes and the other
-    // folders of the root.
+    // The folders of a source-named executable are listed with the project folder (FortGame holds
+    // Binaries), before the shapes and the other folders of the root.
     const Texts retail_listed = {"",
+                                 "FortGame",
                                  "Retail",
                                  "Retail\\Game",
                                  "Retail\\Game\\Bin",
-                                 "FortGame",
                                  "FortGame\\Binaries",
                                  "FortGame\\Binaries\\Win64",
                                  "Tools"};
@@ -388,16 +389,16 @@ TEST(GameFolderLook, FoldersOfTheSourceNamedExecutables) {
          retail_executables},
         {"a folder that is not there",
          {"Retail/Missing/Main.exe"},
-         {"", "Retail", "FortGame", "FortGame\\Binaries", "FortGame\\Binaries\\Win64", "Tools"},
+         {"", "FortGame", "Retail", "FortGame\\Binaries", "FortGame\\Binaries\\Win64", "Tools"},
          plain_executables},
         {"a file where a folder is named",
          {"Retail/Game/Editor.exe/Main.exe"},
-         {"", "Retail", "Retail\\Game", "FortGame", "FortGame\\Binaries", "FortGame\\Binaries\\Win64", "Tools"},
+         {"", "FortGame", "Retail", "Retail\\Game", "FortGame\\Binaries", "FortGame\\Binaries\\Win64", "Tools"},
          {"editor.exe", "fortlauncher.exe", "tool.exe"}},
         // x64 is a shape of the root's bin only.
         {"a folder bin further down",
          {"Tools/bin/Bin.exe"},
-         {"", "Tools", "Tools\\bin", "FortGame", "FortGame\\Binaries", "FortGame\\Binaries\\Win64", "Retail"},
+         {"", "FortGame", "Tools", "Tools\\bin", "FortGame\\Binaries", "FortGame\\Binaries\\Win64", "Retail"},
          {"tool.exe", "bin.exe", "fortlauncher.exe"}},
         // Nothing that could lead out of the folder is gone into.
         {"a '..' component", {"../Fort/Retail/Game/Bin/Main.exe"}, plain_listed, plain_executables},
@@ -450,32 +451,57 @@ TEST(GameFolderLook, NeverGoesThroughAReparsePoint) {
 }
 
 TEST(GameFolderLook, NeverGoesThroughALinkOnThePath) {
-    // A Steam library moved with a junction, at each level of the path to the game's folder.
+    // A Steam library moved with a junction or a link, or kept in the cloud, at each level of the
+    // path to the game's folder; a second disk mounted in a folder on the way is a drive.
     const std::string folder = "C:\\Library\\steamapps\\common\\Tundra";
     const Texts above = {"C:\\Library", "C:\\Library\\steamapps", "C:\\Library\\steamapps\\common", folder};
+    enum What { Link, Junction, Cloud, Volume, Unlistable };
     struct Case {
         const char* what;
-        std::string link;     // empty: none
-        std::ptrdiff_t asked; // how many of `above` are asked about, from the top
+        std::string at; // empty: nothing
+        What what_is_there;
+        std::ptrdiff_t opened; // how many of `above` are opened, from the top
     };
     const Case cases[] = {
-        {"no link", "", 4},
-        {"the drive's first level", "C:\\Library", 1},
-        {"a folder above", "C:\\Library\\steamapps", 2},
-        {"the folder's parent", "C:\\Library\\steamapps\\common", 3},
-        {"the folder itself", folder, 4},
+        {"nothing", "", Link, 4},
+        {"a link at the drive's first level", "C:\\Library", Link, 1},
+        {"a junction at the drive's first level", "C:\\Library", Junction, 1},
+        {"a cloud folder at the drive's first level", "C:\\Library", Cloud, 1},
+        {"a link above", "C:\\Library\\steamapps", Link, 2},
+        {"a cloud folder above", "C:\\Library\\steamapps", Cloud, 2},
+        {"a junction at the folder's parent", "C:\\Library\\steamapps\\common", Junction, 3},
+        {"a link at the folder itself", folder, Link, 4},
+        {"a junction at the folder itself", folder, Junction, 4},
+        {"the folder itself in the cloud", folder, Cloud, 4},
+        // A volume mounted in a folder is a drive: the look goes on through it.
+        {"a volume mounted at the drive's first level", "C:\\Library", Volume, 4},
+        {"a volume mounted at the folder itself", folder, Volume, 4},
+        // A folder above that this user may not list is only gone through.
+        {"a folder above that cannot be listed", "C:\\Library\\steamapps", Unlistable, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeFiles files;
         add_fixed_drives(files);
         put(files, folder, {"Tundra.exe", "EasyAntiCheat\\EasyAntiCheat_x64.dll"});
-        if (!c.link.empty()) files.make_reparse_point(c.link);
+        if (!c.at.empty()) {
+            switch (c.what_is_there) {
+            case Link: files.make_reparse_point(c.at); break;
+            case Junction: files.make_junction(c.at); break;
+            case Cloud: files.make_recall(c.at); break;
+            case Volume: files.make_mounted_volume(c.at); break;
+            case Unlistable: files.make_unreadable(c.at); break;
+            }
+        }
         const GameFolderLook look = look_at_game_folder(files, folder, {});
-        // Each is asked about itself, the highest first, so that no question goes through a link.
-        EXPECT_EQ(files.attribute_checks, Texts(above.begin(), above.begin() + c.asked));
-        if (c.link.empty()) {
+        // Each is opened itself, the highest first, so that no opening goes through a link.
+        Texts opened(above.begin(), above.begin() + c.opened);
+        const bool listed = c.at.empty() || c.what_is_there == Volume || c.what_is_there == Unlistable;
+        if (listed) opened.push_back(folder + "\\EasyAntiCheat");
+        EXPECT_EQ(files.opens, opened);
+        if (listed) {
             EXPECT_EQ(files.listings, (Texts{folder, folder + "\\EasyAntiCheat"}));
+            EXPECT_EQ(look.executables, Texts{"tundra.exe"});
             EXPECT_EQ(look.anti_cheats, Names{"Easy Anti-Cheat"});
             continue;
         }
@@ -483,12 +509,49 @@ TEST(GameFolderLook, NeverGoesThroughALinkOnThePath) {
         EXPECT_EQ(look.executables, Texts{});
         EXPECT_EQ(look.anti_cheats, Names{});
     }
-    // A game in a drive's root has nothing above it to ask about.
+    // A game in a drive's root has nothing above it to open.
     FakeFiles files;
     add_fixed_drives(files);
     put(files, "D:\\", {"Game\\Ember.exe"});
     EXPECT_EQ(look_at_game_folder(files, "D:\\", {}).executables, Texts{"ember.exe"});
-    EXPECT_EQ(files.attribute_checks, Texts{});
+    EXPECT_EQ(files.opens, (Texts{"D:\\", "D:\\Game"}));
+}
+
+TEST(GameFolderLook, WhatAFolderIsComesFromItsOwnOpening) {
+    // Folders the root's listing shows plain or as mount points; opening each tells: a junction
+    // made since the listing and a junction the listing shows as a mount point are not gone
+    // through, a volume mounted there is.
+    const std::string root = "C:\\Games\\Tundra";
+    FakeFiles files;
+    add_fixed_drives(files);
+    put(files, root,
+        {"Tundra.exe", "EasyAntiCheat\\EasyAntiCheat_x64.dll", "Game\\Game.exe", "BattlEye\\BEClient_x64.dll",
+         "Disk\\Binaries\\Win64\\Disk.exe"});
+    files.make_junction_after_listing(under(root, "EasyAntiCheat"));
+    files.make_junction(under(root, "Game"));
+    files.make_mounted_volume(under(root, "Disk"));
+    // The listing shows what it can: a mount point for both of those, nothing for the other.
+    const std::optional<std::vector<FolderEntry>> entries = files.list_folder(root);
+    ASSERT_TRUE(entries.has_value());
+    for (const FolderEntry& entry : *entries) {
+        SCOPED_TRACE(entry.name);
+        const bool mount_point = entry.name == "Game" || entry.name == "Disk";
+        EXPECT_EQ(entry.reparse_point, mount_point);
+        EXPECT_EQ(entry.mount_point, mount_point);
+    }
+    files.listings.clear();
+
+    const GameFolderLook look = look_at_game_folder(files, root, {});
+    EXPECT_EQ(files.listings, all_under(root, {"", "BattlEye", "Disk", "Disk\\Binaries", "Disk\\Binaries\\Win64"}));
+    Texts opened = {"C:\\Games"};
+    for (const std::string& folder : all_under(
+             root, {"", "EasyAntiCheat", "BattlEye", "Game", "Disk", "Disk\\Binaries", "Disk\\Binaries\\Win64"})) {
+        opened.push_back(folder);
+    }
+    EXPECT_EQ(files.opens, opened);
+    EXPECT_EQ(look.executables, (Texts{"tundra.exe", "disk.exe"}));
+    EXPECT_EQ(look.anti_cheats, Names{"BattlEye"});
+    EXPECT_EQ(files.reads, Texts{});
 }
 
 TEST(GameFolderLook, NeverGoesIntoAFolderKeptElsewhere) {
@@ -555,6 +618,64 @@ TEST(GameFolderLook, NoNumberOfOtherFoldersHidesAMarker) {
     EXPECT_EQ(look.executables, (Texts{"start.exe", "expansive.exe"}));
     ASSERT_EQ(files.listings.size(), MAX_FOLDERS_LISTED);
     EXPECT_EQ(files.listings, listed);
+}
+
+TEST(GameFolderLook, NoNumberOfOtherFoldersHidesAProjectsAntiCheat) {
+    // A Steam game (no source-named executables) with seventy DLC folders that sort before its
+    // Unreal project, whose BattlEye sits beside the executable in Binaries\Win64. The project
+    // is told by its Binaries, or by its launcher stub in the root; its folders are listed
+    // first, then as many DLC folders as are left.
+    const std::string root = "C:\\Games\\Battlegrounds";
+    const Texts project_listed = {root, root + "\\TslGame", root + "\\TslGame\\Binaries",
+                                  root + "\\TslGame\\Binaries\\Win64", root + "\\TslGame\\Binaries\\Win64\\BattlEye"};
+    struct Case {
+        const char* what;
+        bool stub;
+    };
+    for (const Case& c : {Case{"a project holding Binaries", false}, Case{"a project with its launcher stub", true}}) {
+        SCOPED_TRACE(c.what);
+        FakeFiles files;
+        add_fixed_drives(files);
+        Texts listed = project_listed;
+        Texts asked; // the folders of the root asked whether they hold Binaries, in order
+        for (int i = 1; i <= 70; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "DLC%03d", i);
+            files.add_file(under(root, std::string(name) + "\\content.pak"), "");
+            if (listed.size() < MAX_FOLDERS_LISTED) listed.push_back(under(root, name));
+            asked.push_back(under(root, std::string(name) + "\\Binaries"));
+        }
+        put(files, root,
+            {"TslGame\\Binaries\\Win64\\TslGame.exe", "TslGame\\Binaries\\Win64\\BattlEye\\BEClient_x64.dll",
+             "TslGame\\Content\\Paks\\TslGame.pak"});
+        if (c.stub) put(files, root, {"TslGame.exe"});
+        if (!c.stub) asked.push_back(under(root, "TslGame\\Binaries"));
+
+        const GameFolderLook look = look_at_game_folder(files, root, {});
+        EXPECT_EQ(look.anti_cheats, Names{"BattlEye"});
+        EXPECT_EQ(look.executables, Texts{"tslgame.exe"});
+        ASSERT_EQ(files.listings.size(), MAX_FOLDERS_LISTED);
+        EXPECT_EQ(files.listings, listed);
+        // Opened: the folder above, then the root and its questions, then each folder listed.
+        Texts opened = {"C:\\Games", root};
+        opened.insert(opened.end(), asked.begin(), asked.end());
+        opened.insert(opened.end(), listed.begin() + 1, listed.end());
+        EXPECT_EQ(files.opens, opened);
+    }
+}
+
+TEST(GameFolderLook, ARootOfManyFoldersAsksAFewOfThemForBinaries) {
+    // Past the cap on questions, a folder of the root holding Binaries waits with the others.
+    const std::string root = "C:\\Games\\Crowd";
+    FakeFiles files;
+    add_fixed_drives(files);
+    for (std::size_t i = 0; i < MAX_PROJECT_QUESTIONS; ++i) {
+        files.add_folder(under(root, "Part" + std::to_string(1000 + i)));
+    }
+    put(files, root, {"Zeta\\Binaries\\Win64\\BattlEye\\BEClient_x64.dll"});
+    const GameFolderLook look = look_at_game_folder(files, root, {});
+    EXPECT_EQ(look.anti_cheats, Names{});
+    EXPECT_EQ(files.opens.size(), 1 + 1 + MAX_PROJECT_QUESTIONS + (MAX_FOLDERS_LISTED - 1));
 }
 
 TEST(GameFolderLook, DepthHasACap) {
@@ -689,20 +810,23 @@ TEST(GameFolderLook, AFolderThatCannotBeListed) {
     struct Case {
         const char* what;
         std::function<void(FakeFiles&)> build;
+        Texts opened;
         Texts listed;
         Texts executables;
     };
     const std::string root = "C:\\Games\\Tundra";
     const Case cases[] = {
-        {"a file in place of the folder", [&](FakeFiles& files) { files.add_file(root, "MZ"); }, {""}, {}},
-        // Asked for what it is first, nothing there is not listed.
-        {"nothing there", [](FakeFiles&) {}, {}, {}},
+        // Opened, and seen to be no folder: not listed.
+        {"a file in place of the folder", [&](FakeFiles& files) { files.add_file(root, "MZ"); }, {""}, {}, {}},
+        // Nothing at the folder above either: the walk down stops there.
+        {"nothing there", [](FakeFiles&) {}, {}, {}, {}},
         {"an unreadable folder",
          [&](FakeFiles& files) {
              put(files, root, {"Tundra.exe"});
              files.make_unreadable(root);
          },
          {""},
+         {},
          {}},
         {"an unreadable folder inside",
          [&](FakeFiles& files) {
@@ -710,6 +834,7 @@ TEST(GameFolderLook, AFolderThatCannotBeListed) {
              files.make_unreadable(under(root, "Game"));
          },
          {"", "Game", "bin", "bin\\x64"},
+         {"", "bin", "bin\\x64"},
          {"tundra launcher.exe", "tool.exe"}},
     };
     for (const Case& c : cases) {
@@ -720,8 +845,11 @@ TEST(GameFolderLook, AFolderThatCannotBeListed) {
         const GameFolderLook look = look_at_game_folder(files, root, {});
         EXPECT_EQ(look.executables, c.executables);
         EXPECT_EQ(look.anti_cheats, Names{});
+        Texts opened = {"C:\\Games"};
+        for (const std::string& folder : all_under(root, c.opened)) opened.push_back(folder);
+        EXPECT_EQ(files.opens, opened);
         EXPECT_EQ(files.listings, all_under(root, c.listed));
-        EXPECT_EQ(files.kind_checks, Texts{}) << "listed at once, not asked for its kind";
+        EXPECT_EQ(files.kind_checks, Texts{}) << "opened at once, not asked for its kind";
         EXPECT_EQ(files.reads, Texts{});
     }
 }
@@ -774,9 +902,14 @@ public:
         kind_checks.push_back(path);
         return inner_.kind(inner_path(path));
     }
-    std::optional<PathAttributes> attributes(const std::string& path) const override {
-        attribute_checks.push_back(path);
-        return inner_.attributes(inner_path(path));
+    OpenedFolder open_folder(const std::string& path, ListEntries list, std::size_t most = SIZE_MAX) const override {
+        opens.push_back(path);
+        OpenedFolder opened = inner_.open_folder(inner_path(path), list, most);
+        if (opened.entries) {
+            listings.push_back(path);
+            for (FolderEntry& entry : *opened.entries) entry.path = "C:" + entry.path.substr(c_drive_.size());
+        }
+        return opened;
     }
     std::string fixed_drives() const override { return "C"; }
     std::string network_drives() const override { return {}; }
@@ -784,7 +917,7 @@ public:
     mutable Texts listings;
     mutable Texts reads;
     mutable Texts kind_checks;
-    mutable Texts attribute_checks;
+    mutable Texts opens;
 
 private:
     std::string inner_path(const std::string& path) const { return c_drive_ + path.substr(2); }

@@ -51,6 +51,37 @@ TEST(GamePlace, RecordedFactsComeBackAsGiven) {
     EXPECT_EQ(recorded_facts(GamePlace{}), ReportFacts{});
 }
 
+TEST(GamePlace, LengthsAroundOneByteOfTheirOwn) {
+    // A length below 128 takes one byte, 128 and more two or more: each field on either side of
+    // that, in each place a field can be, and the subkeys of the registry kinds.
+    for (const std::size_t length : {std::size_t{127}, std::size_t{128}, std::size_t{300}}) {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'x');
+        const std::string other = std::string(length - 1, 'y') + "\x80";
+        struct Case {
+            const char* what;
+            std::optional<std::string> folder;
+            std::vector<std::string> executables;
+            std::optional<std::string> epic_namespace;
+        };
+        const Case cases[] = {
+            {"the folder", text, {"a.exe"}, "n"},
+            {"the store id", "C:\\x", {"a.exe"}, text},
+            {"an executable", "C:\\x", {"a.exe", text, "b.exe"}, "n"},
+            {"every field", text, {other, text}, other},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const GamePlace place = GamePlace::recorded(c.folder, c.executables, c.epic_namespace);
+            EXPECT_EQ(recorded_facts(place), (ReportFacts{c.folder, c.executables, c.epic_namespace}));
+        }
+        EXPECT_EQ(GamePlace::gog_key(text).subkey(), text);
+        const GamePlace program = GamePlace::uninstall_key(2, text);
+        EXPECT_EQ(program.uninstall_root_index(), 2);
+        EXPECT_EQ(program.subkey(), text);
+    }
+}
+
 TEST(GamePlace, RegistryKeysKeepTheirRootAndSubkey) {
     const GamePlace gog = GamePlace::gog_key("1207664643");
     EXPECT_EQ(gog.kind(), PlaceKind::GogKey);
@@ -59,7 +90,7 @@ TEST(GamePlace, RegistryKeysKeepTheirRootAndSubkey) {
     for (const std::uint8_t root : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {
         const GamePlace program = GamePlace::uninstall_key(root, "{8D5A1C36-5D0C-4B55-9E61-0B4C5A6B1B0E}");
         EXPECT_EQ(program.kind(), PlaceKind::UninstallKey);
-        EXPECT_EQ(program.root(), root);
+        EXPECT_EQ(program.uninstall_root_index(), root);
         EXPECT_EQ(program.subkey(), "{8D5A1C36-5D0C-4B55-9E61-0B4C5A6B1B0E}");
         EXPECT_FALSE(program.folder().has_value());
     }

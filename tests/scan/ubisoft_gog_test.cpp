@@ -126,7 +126,7 @@ TEST(UbisoftGames, AFolderOnAShareIsTakenAsRecordedWithoutTouchingIt) {
     EXPECT_EQ(machine.files.touched_drives(), "DE");
     EXPECT_TRUE(machine.files.reads.empty());
     EXPECT_TRUE(machine.files.listings.empty());
-    EXPECT_TRUE(machine.files.attribute_checks.empty());
+    EXPECT_TRUE(machine.files.opens.empty());
     ASSERT_EQ(found.size(), 8u);
     EXPECT_EQ(recorded_facts(found[0].place).install_folder, "N:\\Games\\Network Drive");
     EXPECT_EQ(machine.registry.open_handles(), 0);

@@ -265,4 +265,48 @@ TEST(GameFindings, AReportReadsItsOwnValuesOnceAndShowsTheSameBytesEachTime) {
     EXPECT_NE(screens[4].find("Easy Anti-Cheat found in its folder"), std::string::npos);
 }
 
+TEST(GameFindings, AGameWhoseKeyIsGoneByItsReportShowsWhatIsKnown) {
+    // Alpha Quest's GOG key and Delta Run's Uninstall key are removed after start-up, as an
+    // uninstaller run meanwhile does: their reports show the game as the list knew it, look at
+    // no folder, and do not try the key again for the second report.
+    ReportValuesMachine machine;
+    std::vector<GameEntry> entries = build_game_list(find_installed_games(machine.platform), std::nullopt);
+    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries[0].game.name, "Alpha Quest");
+    ASSERT_EQ(entries[2].game.name, "Delta Run");
+    machine.registry.remove_key(FakeRegistry::Tree::Machine32, std::string(ReportValuesMachine::GOG_GAMES) + "\\1");
+    machine.registry.remove_key(FakeRegistry::Tree::CurrentUser,
+                                std::string(ReportValuesMachine::UNINSTALL) + "\\delta");
+    const int opens_at_start_up = machine.registry.opens;
+    machine.files.listings.clear();
+    machine.files.reads.clear();
+
+    machine.input = ScriptInput({"1\n", "\n", "1\n", "3\n", "q\n"});
+    StringOutput errors;
+    EXPECT_EQ(run_mode(machine.platform, errors, {"checker"}, entries, std::nullopt, false), 0);
+
+    // One attempt at each key, which fails; no value asked, no folder touched.
+    EXPECT_EQ(machine.registry.opens, opens_at_start_up + 2);
+    EXPECT_TRUE(machine.report_queries().empty());
+    EXPECT_TRUE(machine.files.opens.empty());
+    EXPECT_TRUE(machine.files.listings.empty());
+    EXPECT_TRUE(machine.files.reads.empty());
+    EXPECT_EQ(machine.registry.open_handles(), 0);
+    // The details say what the list knew: the source, nothing found in a folder.
+    EXPECT_EQ(details_of(entries[0]), "GOG");
+    EXPECT_EQ(details_of(entries[2]), "Battle.net");
+    std::vector<std::string> screens;
+    const std::string& text = machine.output.text;
+    for (std::size_t start = text.find(T_CLEAR); start != std::string::npos;) {
+        const std::size_t next = text.find(T_CLEAR, start + 1);
+        screens.push_back(text.substr(start, next == std::string::npos ? std::string::npos : next - start));
+        start = next;
+    }
+    ASSERT_EQ(screens.size(), 5u);
+    EXPECT_EQ(screens[1], screens[3]);
+    EXPECT_NE(screens[1].find("Alpha Quest"), std::string::npos);
+    EXPECT_NE(screens[4].find("Delta Run"), std::string::npos);
+    EXPECT_EQ(screens[4].find("found in its folder"), std::string::npos);
+}
+
 } // namespace

@@ -131,6 +131,18 @@ FakeRegistry::Node& FakeRegistry::ensure_key(Tree tree, std::string_view path) {
 
 void FakeRegistry::add_key(Tree tree, std::string_view path) { ensure_key(tree, path); }
 
+void FakeRegistry::remove_key(Tree tree, std::string_view key_path) {
+    std::vector<std::u16string> parts = split(to_units(key_path));
+    if (parts.empty()) return;
+    Node* node = &root_of(tree);
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        auto found = node->children.find(fold(parts[i]));
+        if (found == node->children.end()) return;
+        node = found->second.get();
+    }
+    node->children.erase(fold(parts.back()));
+}
+
 void FakeRegistry::add_key_utf16(Tree tree, std::string_view parent_path, std::u16string name) {
     Node& parent = ensure_key(tree, parent_path);
     auto& child = parent.children[fold(name)];

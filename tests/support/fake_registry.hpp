@@ -35,6 +35,9 @@ public:
                     std::uint32_t type = REG_TYPE_SZ);
     // Stores a REG_DWORD, little-endian.
     void set_dword(Tree tree, std::string_view key_path, std::string_view name, std::uint32_t value);
+    // Removes the key at `key_path` with everything under it, as an uninstaller does; a key
+    // that is not there is left so. No handle may be open on it.
+    void remove_key(Tree tree, std::string_view key_path);
     // Makes opening the key at `key_path` fail with access denied (the key is created).
     void deny_open(Tree tree, std::string_view key_path);
     // Makes enumerating subkey `index` of `key_path` fail with `status`.

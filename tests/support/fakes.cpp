@@ -54,7 +54,15 @@ void FakeFiles::add_folder(const std::string& path) { ensure_folder(path); }
 
 void FakeFiles::make_unreadable(const std::string& path) { nodes_[key(path)].unreadable = true; }
 
-void FakeFiles::make_reparse_point(const std::string& path) { nodes_[key(path)].reparse_point = true; }
+void FakeFiles::make_reparse_point(const std::string& path) { nodes_[key(path)].reparse = Reparse::Link; }
+
+void FakeFiles::make_junction(const std::string& path) { nodes_[key(path)].reparse = Reparse::Junction; }
+
+void FakeFiles::make_mounted_volume(const std::string& path) { nodes_[key(path)].reparse = Reparse::MountedVolume; }
+
+void FakeFiles::make_junction_after_listing(const std::string& path) {
+    nodes_[key(path)].reparse = Reparse::JunctionAfterListing;
+}
 
 void FakeFiles::make_recall(const std::string& path) { nodes_[key(path)].recall = true; }
 
@@ -70,8 +78,9 @@ std::optional<std::vector<FolderEntry>> FakeFiles::list_folder(const std::string
     for (const std::string& child : found->second.children) {
         if (entries.size() == most) break;
         const Node& node = nodes_.at(key(base + child));
-        entries.push_back(
-            {child, base + child, node.folder ? PathKind::Folder : PathKind::File, node.reparse_point, node.recall});
+        const bool mount_point = node.reparse == Reparse::Junction || node.reparse == Reparse::MountedVolume;
+        entries.push_back({child, base + child, node.folder ? PathKind::Folder : PathKind::File,
+                           mount_point || node.reparse == Reparse::Link, mount_point, node.recall});
     }
     return entries;
 }
@@ -93,16 +102,32 @@ PathKind FakeFiles::kind(const std::string& path) const {
     return found->second.folder ? PathKind::Folder : PathKind::File;
 }
 
-std::optional<PathAttributes> FakeFiles::attributes(const std::string& path) const {
-    attribute_checks.push_back(path);
+OpenedFolder FakeFiles::open_folder(const std::string& path, ListEntries list, std::size_t most) const {
+    opens.push_back(path);
     const std::string k = key(path);
     auto found = nodes_.find(k);
     if (found == nodes_.end()) {
-        if (k.size() == 2 && k[1] == ':') return PathAttributes{PathKind::Folder, false, false};
-        return std::nullopt;
+        if (k.size() == 2 && k[1] == ':') {
+            OpenedFolder root{PathAttributes{PathKind::Folder, false, false}, std::nullopt};
+            if (list == ListEntries::Yes) {
+                listings.push_back(path);
+                root.entries = std::vector<FolderEntry>{};
+            }
+            return root;
+        }
+        return {};
     }
     const Node& node = found->second;
-    return PathAttributes{node.folder ? PathKind::Folder : PathKind::File, node.reparse_point, node.recall};
+    // Asked about only, an unreadable folder still gives its attributes; opened to be listed,
+    // it cannot be opened at all.
+    if (node.unreadable && list == ListEntries::Yes) return {};
+    const bool reparse = node.reparse != Reparse::None && node.reparse != Reparse::MountedVolume;
+    OpenedFolder opened{PathAttributes{node.folder ? PathKind::Folder : PathKind::File, reparse, node.recall},
+                        std::nullopt};
+    if (list == ListEntries::Yes && node.folder && !reparse && !node.recall) {
+        opened.entries = list_folder(path, most);
+    }
+    return opened;
 }
 
 std::string FakeFiles::fixed_drives() const {
@@ -123,7 +148,7 @@ std::string FakeFiles::network_drives() const {
 
 std::string FakeFiles::touched_drives() const {
     std::string letters;
-    for (const std::vector<std::string>* paths : {&reads, &kind_checks, &listings, &attribute_checks}) {
+    for (const std::vector<std::string>* paths : {&reads, &kind_checks, &listings, &opens}) {
         for (const std::string& path : *paths) {
             if (path.size() < 2 || path[1] != ':') continue;
             char letter = path[0] >= 'a' && path[0] <= 'z' ? static_cast<char>(path[0] - 'a' + 'A') : path[0];

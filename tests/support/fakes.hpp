@@ -27,11 +27,20 @@ public:
     void add_folder(const std::string& path);
     // Makes `path` (a file or a folder) fail every read and listing.
     void make_unreadable(const std::string& path);
-    // Marks `path` (a file or a folder already added) as a reparse point, as a junction or a
-    // symbolic link is: its parent's listing says so, and it can still be listed or read.
+    // Marks `path` (a file or a folder already added) as a reparse point, as a symbolic link is:
+    // its parent's listing and its opening say so, and it can still be listed or read.
     void make_reparse_point(const std::string& path);
+    // Marks the folder `path` as a junction: its parent's listing shows a mount point, as for a
+    // mounted volume, and only its opening says it is a reparse point.
+    void make_junction(const std::string& path);
+    // Marks the folder `path` as a volume mounted there: its parent's listing shows a mount
+    // point, and its opening a folder that is no reparse point (a drive's root).
+    void make_mounted_volume(const std::string& path);
+    // Marks the folder `path` as a junction made after its parent was listed: the listing shows
+    // a plain folder, its opening a reparse point.
+    void make_junction_after_listing(const std::string& path);
     // Marks `path` (a file or a folder already added) as kept elsewhere, as a cloud placeholder
-    // is (recall on data access): its parent's listing and an attribute query say so, and it
+    // is (recall on data access): its parent's listing and its opening say so, and it
     // can still be listed or read.
     void make_recall(const std::string& path);
     // Adds drive `letter` (upper case) of `kind`.
@@ -41,9 +50,10 @@ public:
                                                         std::size_t most = SIZE_MAX) const override;
     FileContent read_file(const std::string& path, std::size_t limit) const override;
     PathKind kind(const std::string& path) const override;
-    // As Windows answers: a link's own attributes, none for a path where nothing is. A drive
-    // root ("C:\") is a folder whether or not anything was added on it.
-    std::optional<PathAttributes> attributes(const std::string& path) const override;
+    // As Windows answers: a link's own attributes, none for a path where nothing is or, when it
+    // is to be listed, that cannot be read; a drive root ("C:\") is a folder whether or not
+    // anything was added on it. A listing is recorded in `listings` too.
+    OpenedFolder open_folder(const std::string& path, ListEntries list, std::size_t most = SIZE_MAX) const override;
     // The fixed drives among those added, from A to Z.
     std::string fixed_drives() const override;
     // The network drives among those added, from A to Z.
@@ -57,16 +67,18 @@ public:
     mutable std::vector<std::string> reads;
     // The paths passed to kind, in call order.
     mutable std::vector<std::string> kind_checks;
-    // The paths passed to list_folder, in call order.
+    // The paths passed to list_folder, and to open_folder when it listed, in call order.
     mutable std::vector<std::string> listings;
-    // The paths passed to attributes, in call order.
-    mutable std::vector<std::string> attribute_checks;
+    // The paths passed to open_folder, in call order.
+    mutable std::vector<std::string> opens;
 
 private:
+    // What a reparse point is, as its parent's listing and its own opening show it.
+    enum class Reparse { None, Link, Junction, MountedVolume, JunctionAfterListing };
     struct Node {
         bool folder = false;
         bool unreadable = false;
-        bool reparse_point = false;
+        Reparse reparse = Reparse::None;
         bool recall = false;
         std::string content;
         std::vector<std::string> children; // display names, in the order added
