@@ -2,6 +2,7 @@
 #include "rules/matching.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -14,30 +15,48 @@ bool key_hits(std::string_view key, std::string_view normalised) {
     return normalised.find(key) != std::string_view::npos;
 }
 
-const GameRules* find_rules_by_name(std::string_view name) {
-    const std::string normalised = normalise_name(name);
+// Calls `put` with each byte of `normalise_name(text)`, in order.
+template <typename Put>
+void for_each_normalised_byte(std::string_view text, Put put) {
+    // Every byte of a multi-byte UTF-8 sequence is at or above 0x80, so looking at bytes
+    // drops each non-ASCII character whole, whatever letter it stands for.
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            put(static_cast<char>(c - 'A' + 'a'));
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            put(c);
+        }
+    }
+}
+
+const GameRules* find_rules_by_normalised(std::string_view normalised) {
     for (const GameRules& record : GAME_RULES) {
         for (std::string_view key : record.match_keys) {
-            if (key_hits(key, normalised)) return &record;
+            if (key.size() <= normalised.size() && key_hits(key, normalised)) return &record;
         }
     }
     return nullptr;
 }
 
+const GameRules* find_rules_by_name(std::string_view name) {
+    // A name is normalised on the stack when it fits, as every game of a scan is matched.
+    std::array<char, 256> small;
+    if (name.size() > small.size()) return find_rules_by_normalised(normalise_name(name));
+    std::size_t size = 0;
+    for_each_normalised_byte(name, [&](char c) { small[size++] = c; });
+    return find_rules_by_normalised(std::string_view(small.data(), size));
+}
+
 } // namespace
 
 std::string normalise_name(std::string_view text) {
-    // Every byte of a multi-byte UTF-8 sequence is at or above 0x80, so looking at bytes
-    // drops each non-ASCII character whole, whatever letter it stands for.
     std::string result;
-    for (char c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            result += static_cast<char>(c - 'A' + 'a');
-        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-            result += c;
-        }
-    }
+    append_normalised_name(result, text);
     return result;
+}
+
+void append_normalised_name(std::string& out, std::string_view text) {
+    for_each_normalised_byte(text, [&](char c) { out += c; });
 }
 
 const GameRules* find_rules(std::optional<std::uint32_t> steam_app_id, std::string_view name) {

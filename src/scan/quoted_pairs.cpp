@@ -1,34 +1,60 @@
 // Reading Steam's quoted keys and values: one walk over the bytes.
 #include "scan/quoted_pairs.hpp"
 
-#include <array>
-
-void for_each_quoted_pair(std::string_view text, const std::function<bool(std::string_view, std::string_view)>& take) {
-    std::array<std::string, 2> pair; // the first two tokens closed on the current line
-    std::string token;               // the token being read
-    std::size_t closed = 0;          // the tokens closed on the current line
-    bool inside = false;             // between the quotes of a token
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        // The end of the text ends its last line as a line feed would.
-        const char c = i < text.size() ? text[i] : '\n';
-        if (c == '\n') {
-            if (closed == 2 && !take(pair[0], pair[1])) return;
-            closed = 0;
-            inside = false;
-        } else if (c == '"') {
-            if (inside) {
-                if (closed < 2) std::swap(pair[closed], token); // keeps both buffers for reuse
-                ++closed;
+bool QuotedPairReader::next(std::string_view& key, std::string_view& value) {
+    const std::size_t size = text_.size();
+    // The end of the text ends its last line as a line feed would.
+    while (at_ <= size) {
+        std::array<std::string_view, 2> pair; // the first two tokens closed on this line
+        std::size_t closed = 0;
+        while (true) {
+            std::size_t i = at_;
+            while (i < size && text_[i] != '"' && text_[i] != '\n') ++i;
+            if (i == size || text_[i] == '\n') {
+                at_ = i + 1;
+                break;
             }
-            token.clear();
-            inside = !inside;
-        } else if (inside && c == '\\') {
-            // One that ends the line leaves its token open.
-            if (i + 1 < text.size() && text[i + 1] != '\n') token += text[++i];
-        } else if (inside) {
-            token += c;
+            // A token from the quote at `i`: its bytes are copied only once a '\' shows.
+            const std::size_t start = i + 1;
+            std::string& unescaped = unescaped_[closed < 2 ? closed : 2];
+            bool escaped = false;
+            std::size_t run = start;
+            bool open = true;
+            while (true) {
+                i = run;
+                while (i < size && text_[i] != '"' && text_[i] != '\\' && text_[i] != '\n') ++i;
+                if (i == size || text_[i] == '\n') break;
+                if (text_[i] == '"') {
+                    open = false;
+                    break;
+                }
+                // A '\' takes the next byte as it is; one that ends the line leaves its token open.
+                if (i + 1 == size || text_[i + 1] == '\n') {
+                    ++i;
+                    break;
+                }
+                if (!escaped) unescaped.clear();
+                escaped = true;
+                unescaped.append(text_, run, i - run);
+                unescaped += text_[i + 1];
+                run = i + 2;
+            }
+            if (open) {
+                at_ = i + 1;
+                break;
+            }
+            if (escaped) unescaped.append(text_, run, i - run);
+            if (closed < 2) pair[closed] = escaped ? std::string_view(unescaped) : text_.substr(start, i - start);
+            ++closed;
+            at_ = i + 1;
+        }
+        if (closed == 2) {
+            key = pair[0];
+            value = pair[1];
+            return true;
         }
     }
+    return false;
 }
 
 std::vector<QuotedPair> read_quoted_pairs(std::string_view text) {

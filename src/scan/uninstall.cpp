@@ -61,21 +61,22 @@ bool has_skipped_prefix(std::string_view subkey) {
     return false;
 }
 
+// The words of PUBLISHER_LABELS, in its order.
+constexpr auto PUBLISHER_WORDS = [] {
+    std::array<std::string_view, PUBLISHER_LABELS.size()> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = PUBLISHER_LABELS[i].word;
+    return words;
+}();
+
 bool has_skip_word(std::string_view display_name) {
-    std::string lower = to_lower_full(display_name);
-    for (std::string_view word : UNINSTALL_SKIP_WORDS) {
-        if (lower.find(word) != std::string::npos) return true;
-    }
-    return false;
+    return first_word_in_lower_case(display_name, UNINSTALL_SKIP_WORDS) < UNINSTALL_SKIP_WORDS.size();
 }
 
 // The label of the first publisher word found, else "Installed" for a known game; none
 // for any other program.
 std::optional<std::string_view> choose_label(std::string_view display_name, std::string_view publisher) {
-    std::string lower = to_lower_full(publisher);
-    for (const PublisherLabel& row : PUBLISHER_LABELS) {
-        if (lower.find(row.word) != std::string::npos) return row.label;
-    }
+    const std::size_t word = first_word_in_lower_case(publisher, PUBLISHER_WORDS);
+    if (word < PUBLISHER_LABELS.size()) return PUBLISHER_LABELS[word].label;
     if (is_known_game(display_name)) return SOURCE_INSTALLED;
     return std::nullopt;
 }
@@ -115,25 +116,33 @@ void read_install_place(const OpenKey& program, ReportFacts& facts) {
     facts.install_folder = install_folder_of(executable->substr(0, executable->size() - name.size()));
 }
 
-// The entry that the subkey `subkey` of the open Uninstall key adds, if any. Every test is a
-// pure function of the subkey's name and values, so they run cheapest first: the name before
-// the subkey is opened, and "SystemComponent" only for a program that would otherwise be kept,
-// which spares two queries for most of a machine's programs.
-std::optional<InstalledGame> read_uninstall_entry(const OpenKey& uninstall, const std::string& subkey,
+// The texts read from one subkey after another, kept so that their blocks serve every subkey.
+struct UninstallBuffers {
+    std::string subkey;
+    std::string display_name;
+    std::string publisher;
+};
+
+// The entry that the subkey `buffers.subkey` of the open Uninstall key adds, if any. Every test
+// is a pure function of the subkey's name and values, so they run cheapest first: the name
+// before the subkey is opened, and "SystemComponent" only for a program that would otherwise be
+// kept, which spares two queries for most of a machine's programs.
+std::optional<InstalledGame> read_uninstall_entry(const OpenKey& uninstall, UninstallBuffers& buffers,
                                                   std::uint8_t root, RegistryView view) {
-    if (has_skipped_prefix(subkey)) return std::nullopt;
-    std::optional<OpenKey> program = open_key(uninstall, subkey, view);
+    if (has_skipped_prefix(buffers.subkey)) return std::nullopt;
+    std::optional<OpenKey> program = open_key(uninstall, buffers.subkey, view);
     if (!program) return std::nullopt;
-    std::optional<std::string> display_name = read_string_value(*program, "DisplayName");
-    if (!display_name || has_skip_word(*display_name)) return std::nullopt;
-    std::string publisher = read_string_value(*program, "Publisher").value_or(std::string());
-    std::optional<std::string_view> label = choose_label(*display_name, publisher);
+    if (!read_string_value_into(*program, "DisplayName", buffers.display_name) || has_skip_word(buffers.display_name)) {
+        return std::nullopt;
+    }
+    if (!read_string_value_into(*program, "Publisher", buffers.publisher)) buffers.publisher.clear();
+    std::optional<std::string_view> label = choose_label(buffers.display_name, buffers.publisher);
     if (!label) return std::nullopt;
     // Only the number 1 hides a program; a text "1" is no 32-bit number and does not.
     if (read_u32_value(*program, "SystemComponent") == 1u) return std::nullopt;
     // Where it is installed is read only for its report, from the subkey kept here.
-    return InstalledGame{*label == SOURCE_ROBLOX ? std::string(SOURCE_ROBLOX) : std::move(*display_name), std::nullopt,
-                         *label, GamePlace::uninstall_key(root, subkey)};
+    return InstalledGame{*label == SOURCE_ROBLOX ? std::string(SOURCE_ROBLOX) : buffers.display_name, std::nullopt,
+                         *label, GamePlace::uninstall_key(root, buffers.subkey)};
 }
 
 } // namespace
@@ -145,8 +154,9 @@ void add_uninstall_games(const Platform& machine, std::vector<InstalledGame>& fo
             open_key(RegistryRoot{machine.registry, place.root}, UNINSTALL_KEY, place.view);
         if (!uninstall) continue;
         SubkeyNames names = subkey_names(*uninstall);
-        while (std::optional<std::string> subkey = names.next()) {
-            if (std::optional<InstalledGame> game = read_uninstall_entry(*uninstall, *subkey, root, place.view)) {
+        UninstallBuffers buffers;
+        while (names.next(buffers.subkey)) {
+            if (std::optional<InstalledGame> game = read_uninstall_entry(*uninstall, buffers, root, place.view)) {
                 found.push_back(std::move(*game));
             }
         }

@@ -177,6 +177,27 @@ bool equals_ascii_ci(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::size_t first_word_in_lower_case(std::string_view text, std::span<const std::string_view> words) {
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        // Some characters outside ASCII lower-case to ASCII letters (the Kelvin sign to k).
+        const std::string lower = to_lower_full(text);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (lower.find(words[i]) != std::string::npos) return i;
+        }
+        return words.size();
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        if (word.empty()) return i;
+        for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+            const char c = text[at];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != word.front()) continue;
+            if (equals_ascii_ci(text.substr(at + 1, word.size() - 1), word.substr(1))) return i;
+        }
+    }
+    return words.size();
+}
+
 bool is_white_space(char32_t c) {
     for (const CodePointRange& range : WHITE_SPACE_RANGES) {
         if (c < range.first) {

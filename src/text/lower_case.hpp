@@ -1,6 +1,7 @@
 // Full Unicode lower-casing, ASCII case folding, White_Space trimming and letters and digits.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@ std::string ascii_lower(std::string_view text);
 
 // Whether `a` and `b` have the same length and are equal once A-Z are lowered.
 bool equals_ascii_ci(std::string_view a, std::string_view b);
+
+// The place in `words` (ASCII, lower case) of the first that `to_lower_full(text)` holds, or
+// `words.size()` when it holds none. An ASCII `text` is searched with A-Z folded in place,
+// without making its lower-case form.
+std::size_t first_word_in_lower_case(std::string_view text, std::span<const std::string_view> words);
 
 // Whether `c` has the Unicode White_Space property.
 bool is_white_space(char32_t c);
