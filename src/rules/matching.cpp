@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -29,11 +30,47 @@ void for_each_normalised_byte(std::string_view text, Put put) {
     }
 }
 
-const GameRules* find_rules_by_normalised(std::string_view normalised) {
-    for (const GameRules& record : GAME_RULES) {
-        for (std::string_view key : record.match_keys) {
-            if (key.size() <= normalised.size() && key_hits(key, normalised)) return &record;
+// The letters and digits `text` holds, a bit each (a-z, then 0-9); any other byte sets the top
+// bit, which no normalised name has.
+std::uint64_t letters_held(std::string_view text) {
+    std::uint64_t held = 0;
+    for (char c : text) {
+        if (c >= 'a' && c <= 'z') {
+            held |= std::uint64_t{1} << (c - 'a');
+        } else if (c >= '0' && c <= '9') {
+            held |= std::uint64_t{1} << (26 + c - '0');
+        } else {
+            held |= std::uint64_t{1} << 63;
         }
+    }
+    return held;
+}
+
+struct MatchKey {
+    const GameRules* record;
+    std::string_view key;
+    std::uint64_t letters;
+};
+
+// Every record's match keys in table order, each with the letters it holds: a name that lacks
+// one of a key's letters cannot hold that key, which rules out most keys for most names
+// without a search.
+const std::vector<MatchKey>& match_keys() {
+    static const std::vector<MatchKey> keys = [] {
+        std::vector<MatchKey> all;
+        for (const GameRules& record : GAME_RULES) {
+            for (std::string_view key : record.match_keys) all.push_back({&record, key, letters_held(key)});
+        }
+        return all;
+    }();
+    return keys;
+}
+
+const GameRules* find_rules_by_normalised(std::string_view normalised) {
+    const std::uint64_t held = letters_held(normalised);
+    for (const MatchKey& key : match_keys()) {
+        if ((key.letters & ~held) != 0 || key.key.size() > normalised.size()) continue;
+        if (key_hits(key.key, normalised)) return key.record;
     }
     return nullptr;
 }

@@ -1,6 +1,29 @@
 // Reading Steam's quoted keys and values: one walk over the bytes.
 #include "scan/quoted_pairs.hpp"
 
+namespace {
+
+// The bytes that end a run of plain bytes: the quote and the line feed outside a token, and
+// inside one also the '\'.
+constexpr std::array<bool, 256> stops(bool inside) {
+    std::array<bool, 256> stop{};
+    stop['"'] = stop['\n'] = true;
+    stop['\\'] = inside;
+    return stop;
+}
+constexpr std::array<bool, 256> STOPS_OUTSIDE = stops(false);
+constexpr std::array<bool, 256> STOPS_INSIDE = stops(true);
+
+// Where the first byte at or after `i` that `stop` marks stands in `text`; its size when none.
+std::size_t run_end(std::string_view text, std::size_t i, const std::array<bool, 256>& stop) {
+    const char* at = text.data() + i;
+    const char* end = text.data() + text.size();
+    while (at != end && !stop[static_cast<unsigned char>(*at)]) ++at;
+    return static_cast<std::size_t>(at - text.data());
+}
+
+} // namespace
+
 bool QuotedPairReader::next(std::string_view& key, std::string_view& value) {
     const std::size_t size = text_.size();
     // The end of the text ends its last line as a line feed would.
@@ -8,8 +31,7 @@ bool QuotedPairReader::next(std::string_view& key, std::string_view& value) {
         std::array<std::string_view, 2> pair; // the first two tokens closed on this line
         std::size_t closed = 0;
         while (true) {
-            std::size_t i = at_;
-            while (i < size && text_[i] != '"' && text_[i] != '\n') ++i;
+            std::size_t i = run_end(text_, at_, STOPS_OUTSIDE);
             if (i == size || text_[i] == '\n') {
                 at_ = i + 1;
                 break;
@@ -21,8 +43,7 @@ bool QuotedPairReader::next(std::string_view& key, std::string_view& value) {
             std::size_t run = start;
             bool open = true;
             while (true) {
-                i = run;
-                while (i < size && text_[i] != '"' && text_[i] != '\\' && text_[i] != '\n') ++i;
+                i = run_end(text_, run, STOPS_INSIDE);
                 if (i == size || text_[i] == '\n') break;
                 if (text_[i] == '"') {
                     open = false;

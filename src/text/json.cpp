@@ -1,6 +1,7 @@
 // Strict one-document JSON parsing over nlohmann/json, and the lookups the program makes.
 #include "text/json.hpp"
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <string>
@@ -127,6 +128,15 @@ private:
 // every rare form is nlohmann's own answer. The text has passed `refused_before_parsing`: it is
 // valid UTF-8 without NUL, and nlohmann takes any valid UTF-8 inside a string.
 class PlainReader {
+    // The bytes that end a run of a string's plain bytes: the quote, the escape and the control
+    // characters.
+    static constexpr std::array<bool, 256> STRING_STOPS = [] {
+        std::array<bool, 256> stop{};
+        for (std::size_t c = 0; c < 0x20; ++c) stop[c] = true;
+        stop['"'] = stop['\\'] = true;
+        return stop;
+    }();
+
 public:
     PlainReader(std::string_view text, std::span<const std::string_view> names)
         : at_(text.data()), end_(text.data() + text.size()), names_(names) {}
@@ -163,7 +173,9 @@ private:
         const char* start = ++at_;
         bool escaped = false;
         while (true) {
-            while (at_ != end_ && *at_ != '"' && *at_ != '\\' && static_cast<unsigned char>(*at_) >= 0x20) ++at_;
+            const char* at = at_;
+            while (at != end_ && !STRING_STOPS[static_cast<unsigned char>(*at)]) ++at;
+            at_ = at;
             if (at_ == end_ || static_cast<unsigned char>(*at_) < 0x20) return std::nullopt;
             if (*at_ == '"') break;
             if (!escaped)

@@ -3,6 +3,7 @@
 #include "text/lower_case.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "text/unicode_tables.hpp"
@@ -178,22 +179,26 @@ bool equals_ascii_ci(std::string_view a, std::string_view b) {
 }
 
 std::size_t first_word_in_lower_case(std::string_view text, std::span<const std::string_view> words) {
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        // Some characters outside ASCII lower-case to ASCII letters (the Kelvin sign to k).
-        const std::string lower = to_lower_full(text);
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            if (lower.find(words[i]) != std::string::npos) return i;
+    // An ASCII text of up to SMALL bytes is lowered on the stack: names are matched by the
+    // thousand, and the lower-case copy of each would cost a block.
+    constexpr std::size_t SMALL = 256;
+    std::array<char, SMALL> small;
+    std::string large;
+    std::string_view lower;
+    if (text.size() <= SMALL &&
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            small[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         }
-        return words.size();
+        lower = std::string_view(small.data(), text.size());
+    } else {
+        // Some characters outside ASCII lower-case to ASCII letters (the Kelvin sign to k).
+        large = to_lower_full(text);
+        lower = large;
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string_view word = words[i];
-        if (word.empty()) return i;
-        for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
-            const char c = text[at];
-            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != word.front()) continue;
-            if (equals_ascii_ci(text.substr(at + 1, word.size() - 1), word.substr(1))) return i;
-        }
+        if (lower.find(words[i]) != std::string_view::npos) return i;
     }
     return words.size();
 }

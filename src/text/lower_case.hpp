@@ -17,8 +17,8 @@ std::string ascii_lower(std::string_view text);
 bool equals_ascii_ci(std::string_view a, std::string_view b);
 
 // The place in `words` (ASCII, lower case) of the first that `to_lower_full(text)` holds, or
-// `words.size()` when it holds none. An ASCII `text` is searched with A-Z folded in place,
-// without making its lower-case form.
+// `words.size()` when it holds none. A short ASCII `text` is lowered without a block of its
+// own.
 std::size_t first_word_in_lower_case(std::string_view text, std::span<const std::string_view> words);
 
 // Whether `c` has the Unicode White_Space property.
