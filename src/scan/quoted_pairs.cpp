@@ -25,15 +25,18 @@ std::size_t run_end(std::string_view text, std::size_t i, const std::array<bool,
 } // namespace
 
 bool QuotedPairReader::next(std::string_view& key, std::string_view& value) {
-    const std::size_t size = text_.size();
+    // Walked in locals, which the compiler keeps in registers.
+    const std::string_view text = text_;
+    std::size_t at = at_;
+    const std::size_t size = text.size();
     // The end of the text ends its last line as a line feed would.
-    while (at_ <= size) {
+    while (at <= size) {
         std::array<std::string_view, 2> pair; // the first two tokens closed on this line
         std::size_t closed = 0;
         while (true) {
-            std::size_t i = run_end(text_, at_, STOPS_OUTSIDE);
-            if (i == size || text_[i] == '\n') {
-                at_ = i + 1;
+            std::size_t i = run_end(text, at, STOPS_OUTSIDE);
+            if (i == size || text[i] == '\n') {
+                at = i + 1;
                 break;
             }
             // A token from the quote at `i`: its bytes are copied only once a '\' shows.
@@ -43,38 +46,41 @@ bool QuotedPairReader::next(std::string_view& key, std::string_view& value) {
             std::size_t run = start;
             bool open = true;
             while (true) {
-                i = run_end(text_, run, STOPS_INSIDE);
-                if (i == size || text_[i] == '\n') break;
-                if (text_[i] == '"') {
+                i = run_end(text, run, STOPS_INSIDE);
+                if (i == size || text[i] == '\n') break;
+                if (text[i] == '"') {
                     open = false;
                     break;
                 }
                 // A '\' takes the next byte as it is; one that ends the line leaves its token open.
-                if (i + 1 == size || text_[i + 1] == '\n') {
+                if (i + 1 == size || text[i + 1] == '\n') {
                     ++i;
                     break;
                 }
                 if (!escaped) unescaped.clear();
                 escaped = true;
-                unescaped.append(text_, run, i - run);
-                unescaped += text_[i + 1];
+                unescaped.append(text, run, i - run);
+                unescaped += text[i + 1];
                 run = i + 2;
             }
             if (open) {
-                at_ = i + 1;
+                at = i + 1;
                 break;
             }
-            if (escaped) unescaped.append(text_, run, i - run);
-            if (closed < 2) pair[closed] = escaped ? std::string_view(unescaped) : text_.substr(start, i - start);
+            if (escaped) unescaped.append(text, run, i - run);
+            if (closed < 2)
+                pair[closed] = escaped ? std::string_view(unescaped) : std::string_view(text.data() + start, i - start);
             ++closed;
-            at_ = i + 1;
+            at = i + 1;
         }
         if (closed == 2) {
             key = pair[0];
             value = pair[1];
+            at_ = at;
             return true;
         }
     }
+    at_ = at;
     return false;
 }
 

@@ -53,20 +53,27 @@ std::optional<std::string> steam_install_folder(std::string_view library, std::s
     const bool rooted =
         install_dir.front() == '\\' || install_dir.front() == '/' || (install_dir.size() >= 2 && install_dir[1] == ':');
     if (rooted) return install_folder_of(install_dir);
-    std::string path = join_path(library, "steamapps\\common\\");
-    path += install_dir;
-    return install_folder_of(path);
+    // The part below the library is put together on the stack when it fits, so that the path
+    // costs one block.
+    constexpr std::string_view COMMON = "steamapps\\common\\";
+    std::array<char, 512> below;
+    if (COMMON.size() + install_dir.size() > below.size()) {
+        return install_folder_of(join_path(library, std::string(COMMON) + std::string(install_dir)));
+    }
+    std::copy(COMMON.begin(), COMMON.end(), below.begin());
+    std::copy(install_dir.begin(), install_dir.end(), below.begin() + COMMON.size());
+    return install_folder_of(join_path(library, std::string_view(below.data(), COMMON.size() + install_dir.size())));
 }
 
 } // namespace
 
 std::optional<InstalledGame> read_steam_manifest(std::string_view text, std::string_view library) {
     // Only the first "appid", "name" and "installdir" count, so the walk stops once it has all
-    // three. The id is read where it stands; the other two are copied, as a value's text lasts
-    // only until the next pair.
+    // three. Each is taken where it stands, as a value's text lasts only until the next pair.
     bool has_id = false, has_name = false, has_install_dir = false;
     std::optional<std::uint64_t> id;
-    std::string name, install_dir;
+    std::string name;
+    std::optional<std::string> folder;
     for_each_quoted_pair(text, [&](std::string_view key, std::string_view value) {
         if (!has_id && equals_ascii_ci(key, "appid")) {
             has_id = true;
@@ -77,7 +84,7 @@ std::optional<InstalledGame> read_steam_manifest(std::string_view text, std::str
             name.assign(value);
         } else if (!has_install_dir && equals_ascii_ci(key, "installdir")) {
             has_install_dir = true;
-            install_dir.assign(value);
+            folder = steam_install_folder(library, value);
         }
         return !(has_id && has_name && has_install_dir);
     });
@@ -88,7 +95,7 @@ std::optional<InstalledGame> read_steam_manifest(std::string_view text, std::str
     }
     if (first_word_in_lower_case(name, STEAM_SKIP_WORDS) < STEAM_SKIP_WORDS.size()) return std::nullopt;
     InstalledGame game{std::move(name), app_id, SOURCE_STEAM};
-    if (has_install_dir) game.place = GamePlace::recorded(steam_install_folder(library, install_dir), {});
+    if (has_install_dir) game.place = GamePlace::recorded(folder, {});
     return game;
 }
 

@@ -208,15 +208,8 @@ private:
     bool value(int depth, JsonValue* kept) {
         if (at_ == end_) return false;
         switch (*at_) {
-        case '{':
-        case '[': {
-            const char* start = at_;
-            if (!(*at_ == '{' ? object(depth) : array(depth))) return false;
-            // A kept member that holds more is rare and small: nlohmann builds it from its text,
-            // which this walk has found plain and valid.
-            if (kept != nullptr) *kept = JsonValue::parse(start, at_, nullptr, false, false);
-            return kept == nullptr || !kept->is_discarded();
-        }
+        case '{': return object(depth, kept);
+        case '[': return array(depth, kept);
         case '"': {
             const std::optional<std::string_view> text = string();
             if (!text) return false;
@@ -257,8 +250,9 @@ private:
         return true;
     }
 
-    bool array(int depth) {
+    bool array(int depth, JsonValue* kept) {
         if (depth > MAX_DEPTH) return false;
+        if (kept != nullptr) *kept = JsonValue::array();
         ++at_;
         skip_white_space();
         if (at_ != end_ && *at_ == ']') {
@@ -267,7 +261,7 @@ private:
         }
         while (true) {
             skip_white_space();
-            if (!value(depth + 1, nullptr)) return false;
+            if (!value(depth + 1, kept != nullptr ? &kept->emplace_back() : nullptr)) return false;
             skip_white_space();
             if (at_ == end_) return false;
             if (*at_ == ']') break;
@@ -277,9 +271,12 @@ private:
         return true;
     }
 
-    // An object below the top, which keeps nothing.
-    bool object(int depth) {
-        return members(depth, [](std::string_view) -> JsonValue* { return nullptr; });
+    // An object below the top, whole into `*kept` when that is not null (the later of two equal
+    // keys winning, as in nlohmann's own tree).
+    bool object(int depth, JsonValue* kept) {
+        if (kept == nullptr) return members(depth, [](std::string_view) -> JsonValue* { return nullptr; });
+        *kept = JsonValue::object();
+        return members(depth, [&](std::string_view key) { return &(*kept)[std::string(key)]; });
     }
 
     // The top object: its members named in `names_` go into `result`, the later of two equal
