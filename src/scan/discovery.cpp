@@ -36,6 +36,17 @@ void append_merge_key(std::string& keys, std::string_view name) {
     }
 }
 
+// `a` against `b` byte by byte, as std::string compares them (as unsigned bytes, then the
+// shorter first): below 0, 0 or above 0. A loop of its own, as the C run time's memcmp, which
+// every comparison would call, goes a byte at a time under Wine behind a call.
+int compare_bytes(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
 } // namespace
 
 std::vector<InstalledGame> find_installed_games(const Platform& machine) {
@@ -66,14 +77,14 @@ std::vector<InstalledGame> find_installed_games(const Platform& machine) {
     }
     auto key_of = [&keys](const Keyed& k) { return std::string_view(keys).substr(k.start, k.size); };
     std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
-        const int compared = key_of(a).compare(key_of(b));
+        const int compared = compare_bytes(key_of(a), key_of(b));
         return compared != 0 ? compared < 0 : a.index < b.index;
     });
 
     std::vector<InstalledGame> result;
     result.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && key_of(order[i]) == key_of(order[i - 1])) continue;
+        if (i > 0 && compare_bytes(key_of(order[i]), key_of(order[i - 1])) == 0) continue;
         result.push_back(std::move(found[order[i].index]));
     }
     return result;

@@ -13,6 +13,21 @@
 #include "text/utf.hpp"
 #include "text/utf8_decode.hpp"
 
+namespace {
+
+// `a` against `b` byte by byte, as std::string compares them (as unsigned bytes, then the
+// shorter first): below 0, 0 or above 0. A loop of its own, as the C run time's memcmp, which
+// every comparison would call, goes a byte at a time under Wine behind a call.
+int compare_bytes(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+} // namespace
+
 std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
                                        const std::optional<CompanionSettings>& settings) {
     // Each game's sort key, the full lower-case form of its name, worked out once; the keys are
@@ -37,7 +52,7 @@ std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
     }
     auto key_of = [&keys](const Keyed& k) { return std::string_view(keys).substr(k.start, k.size); };
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        const int compared = key_of(a).compare(key_of(b));
+        const int compared = compare_bytes(key_of(a), key_of(b));
         return compared != 0 ? compared < 0 : a.index < b.index;
     });
 

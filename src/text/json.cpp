@@ -125,8 +125,9 @@ private:
 // one-letter ones, integers of at most 18 digits, true, false, null and the four white-space
 // bytes, nested at most MAX_DEPTH deep. Anything else (a `\u` escape, a fraction or exponent, a
 // raw control character, any error) leaves the document to nlohmann, so that every refusal and
-// every rare form is nlohmann's own answer. The text has passed `refused_before_parsing`: it is
-// valid UTF-8 without NUL, and nlohmann takes any valid UTF-8 inside a string.
+// every rare form is nlohmann's own answer. The text is valid UTF-8 without a byte-order mark,
+// and nlohmann takes any valid UTF-8 inside a string. A NUL it never takes: inside a string it is
+// a control character, outside one no byte it reads, so a text that it reads whole holds none.
 class PlainReader {
     // The bytes that end a run of a string's plain bytes: the quote, the escape and the control
     // characters.
@@ -328,8 +329,10 @@ private:
 } // namespace
 
 std::optional<JsonValue> parse_json_members(std::string_view text, std::span<const std::string_view> names) {
-    if (refused_before_parsing(text)) return std::nullopt;
+    // The plain walk needs no search for a NUL first (see PlainReader).
+    if (starts_with_byte_order_mark(text) || !is_valid_utf8(text)) return std::nullopt;
     if (std::optional<JsonValue> plain = PlainReader(text, names).read()) return plain;
+    if (refused_before_parsing(text)) return std::nullopt;
     MemberCollector collector(names);
     const char* first = text.data();
     if (!JsonValue::sax_parse(first, first + text.size(), &collector, nlohmann::json::input_format_t::json, true,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "text/unicode_tables.hpp"
@@ -197,8 +198,24 @@ std::size_t first_word_in_lower_case(std::string_view text, std::span<const std:
         large = to_lower_full(text);
         lower = large;
     }
+    // A word can be held only if each of its bytes is: one bit per byte value (its low six bits,
+    // shared by some) rules out most words for most names, each with no search. The search
+    // itself is a loop here: under Wine the C run time's memchr and memcmp go a byte at a time
+    // behind a call each.
+    auto bits_of = [](std::string_view bytes) {
+        std::uint64_t bits = 0;
+        for (char c : bytes) bits |= std::uint64_t{1} << (static_cast<unsigned char>(c) & 63);
+        return bits;
+    };
+    const std::uint64_t held = bits_of(lower);
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (lower.find(words[i]) != std::string_view::npos) return i;
+        const std::string_view word = words[i];
+        if ((bits_of(word) & ~held) != 0 || word.size() > lower.size()) continue;
+        for (std::size_t at = 0; at + word.size() <= lower.size(); ++at) {
+            std::size_t same = 0;
+            while (same < word.size() && lower[at + same] == word[same]) ++same;
+            if (same == word.size()) return i;
+        }
     }
     return words.size();
 }
