@@ -198,19 +198,24 @@ std::size_t first_word_in_lower_case(std::string_view text, std::span<const std:
         large = to_lower_full(text);
         lower = large;
     }
-    // A word can be held only if each of its bytes is: one bit per byte value (its low six bits,
-    // shared by some) rules out most words for most names, each with no search. The search
-    // itself is a loop here: under Wine the C run time's memchr and memcmp go a byte at a time
-    // behind a call each.
-    auto bits_of = [](std::string_view bytes) {
-        std::uint64_t bits = 0;
-        for (char c : bytes) bits |= std::uint64_t{1} << (static_cast<unsigned char>(c) & 63);
-        return bits;
+    // A word can be held only if its first two bytes and its last two are, side by side: one bit
+    // per pair of bytes (a hash of them into 64, shared by some) rules out most words for most
+    // names, each with no search. The search itself is a loop here: under Wine the C run time's
+    // memchr and memcmp go a byte at a time behind a call each.
+    auto bit_of = [](char first, char second) {
+        const auto pair =
+            static_cast<unsigned>(static_cast<unsigned char>(first) * 31u) ^ static_cast<unsigned char>(second);
+        return std::uint64_t{1} << (pair & 63u);
     };
-    const std::uint64_t held = bits_of(lower);
+    std::uint64_t held = 0;
+    for (std::size_t at = 1; at < lower.size(); ++at) held |= bit_of(lower[at - 1], lower[at]);
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
-        if ((bits_of(word) & ~held) != 0 || word.size() > lower.size()) continue;
+        if (word.size() > lower.size()) continue;
+        if (word.size() >= 2 &&
+            ((held & bit_of(word[0], word[1])) == 0 || (held & bit_of(word[word.size() - 2], word.back())) == 0)) {
+            continue;
+        }
         for (std::size_t at = 0; at + word.size() <= lower.size(); ++at) {
             std::size_t same = 0;
             while (same < word.size() && lower[at + same] == word[same]) ++same;
