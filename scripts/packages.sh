@@ -42,3 +42,6 @@ WINE_PACKAGES=(wine wine64 python3)
 # What the tests take on top: the host compiler, googletest, a console for the loop, the
 # Python modules that read the .exe's resources and draw the screens, and the formatter.
 TEST_PACKAGES=(g++ googletest tmux python3-pefile python3-rich "${FORMAT_PACKAGES[@]}")
+# What bench/run takes on top of the tests' packages: the whole-process timer and Google
+# Benchmark for the micro-benchmarks (strace, for --count-calls, it asks for only then).
+BENCH_PACKAGES=(hyperfine libbenchmark-dev)

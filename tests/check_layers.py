@@ -1,5 +1,6 @@
-"""Fails on any #include under src/ that goes up or sideways in the layers of ARCHITECTURE.md, or
-that runs back up inside a folder to the driver of that folder.
+"""Fails on any #include under src/ that goes up or sideways in the layers of ARCHITECTURE.md, that
+runs back up inside a folder to the driver of that folder, or that reaches a source of src/scan
+from a file that the sources themselves include.
 
     check_layers.py SOURCE_DIR
 """
@@ -13,6 +14,12 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 # The header of a folder's driver, which runs the other files of its folder: only the driver
 # itself includes it there; what those files share lives in headers of their own.
 DRIVER_HEADERS = {"scan": ("scan/discovery.hpp", "src/scan/discovery.cpp")}
+# A source of src/scan is a header that declares a source's entry point (`add_steam_games`).
+# Every source includes the shared files of src/scan (the game, its place, the registry layer),
+# so only the driver, which runs the sources, and the file that reads a report's facts through
+# them include a source's header; a source includes its own alone.
+SOURCE_ENTRY = re.compile(r"^void add_[a-z0-9_]+_games\(", re.MULTILINE)
+SOURCE_USERS = ("src/scan/discovery.cpp", "src/scan/report_facts.cpp")
 
 
 def layers(architecture):
@@ -25,8 +32,15 @@ def layers(architecture):
     return ranks
 
 
+def source_headers(source):
+    """The headers of src/scan that declare a source's entry point, as included ("scan/steam.hpp")."""
+    return {f"scan/{path.name}" for path in (source / "src" / "scan").glob("*.hpp")
+            if SOURCE_ENTRY.search(path.read_text(encoding="utf-8"))}
+
+
 def violations(source, ranks):
     found = []
+    sources = source_headers(source) if (source / "src" / "scan").is_dir() else set()
     for path in sorted((source / "src").rglob("*")):
         if path.suffix not in (".hpp", ".cpp", ".h"):
             continue
@@ -45,6 +59,10 @@ def violations(source, ranks):
                 if match.group(1) == header and relative.as_posix() != driver:
                     found.append(f"{relative}:{number}: includes \"{header}\": inside src/{folder} only {driver} "
                                  "includes its driver's header")
+                own = relative.with_suffix(".hpp").as_posix() == f"src/{match.group(1)}"
+                if match.group(1) in sources and not own and relative.as_posix() not in SOURCE_USERS:
+                    found.append(f"{relative}:{number}: includes \"{match.group(1)}\", a source's header: inside "
+                                 f"src/scan only {' and '.join(SOURCE_USERS)} include the sources")
                 continue
             if target not in ranks:
                 found.append(f"{relative}:{number}: includes \"{match.group(1)}\", outside the layers")

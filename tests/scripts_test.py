@@ -28,9 +28,13 @@ case "$call" in
 esac
 exit 0
 """
-# need_packages asks dpkg-query whether each package is installed: every one is.
+# need_packages asks dpkg-query whether each package is installed: every one is but those named
+# in STUB_MISSING.
 DPKG_QUERY = """#!/bin/sh
 echo "dpkg-query $*" >> "$STUB_LOG"
+for name in $STUB_MISSING; do
+    [ "$name" = "$3" ] && exit 1
+done
 printf 'install ok installed'
 """
 
@@ -66,11 +70,13 @@ class Sandbox:
         for name in names:
             executable(self.root / "scripts" / name, STUB)
 
-    def run(self, script, *args, fail="no call fails"):
+    def run(self, script, *args, fail="no call fails", missing=""):
         self.log.write_text("")
-        env = dict(os.environ, PATH=f"{self.bin}:{os.environ['PATH']}", STUB_LOG=str(self.log), STUB_FAIL=fail)
-        result = subprocess.run([str(self.root / "scripts" / script), *args], env=env, capture_output=True,
-                                text=True, stdin=subprocess.DEVNULL, timeout=120)
+        env = dict(os.environ, PATH=f"{self.bin}:{os.environ['PATH']}", STUB_LOG=str(self.log), STUB_FAIL=fail,
+                   STUB_MISSING=missing)
+        path = self.root / script if "/" in script else self.root / "scripts" / script
+        result = subprocess.run([str(path), *args], env=env, capture_output=True, text=True,
+                                stdin=subprocess.DEVNULL, timeout=120)
         return result, self.log.read_text().splitlines()
 
 
@@ -191,6 +197,38 @@ class HelpOfEveryScript(SandboxCase):
                     self.assertEqual(result.stderr, "")
                     self.assertEqual(logged, [])
                     self.assertEqual(sorted(path.name for path in sandbox.root.iterdir()), before)
+
+
+class BenchPackages(SandboxCase):
+    """bench/run installs what it takes as the scripts do, before it builds anything."""
+
+    def test_missing_bench_packages_are_installed_before_the_build(self):
+        for missing, count_calls, installed in [
+            ("hyperfine libbenchmark-dev", False, "hyperfine libbenchmark-dev"),
+            ("libbenchmark-dev wine", False, "wine libbenchmark-dev"),
+            ("strace", True, "strace"),
+            ("strace", False, None),
+            ("", False, None),
+        ]:
+            with self.subTest(missing=missing, count_calls=count_calls):
+                sandbox = Sandbox(self.temp)
+                for folder in ("bench", "demo"):
+                    shutil.copytree(ARGS.source / folder, sandbox.root / folder)
+                # The build fails at once, so that nothing runs after it.
+                args = ["--no-micro", "--scales", ""] + (["--count-calls"] if count_calls else [])
+                result, logged = sandbox.run("bench/run", *args, fail="cmake *", missing=missing)
+                self.assertNotEqual(result.returncode, 0)
+                # As root apt-get is called itself, otherwise through sudo.
+                installs = [call[call.index("apt-get install"):] for call in logged if "apt-get install" in call]
+                if installed is None:
+                    self.assertEqual(installs, [], logged)
+                else:
+                    self.assertEqual(installs, [f"apt-get install -y -qq --no-install-recommends {installed}"], logged)
+                # The check and any install come before the first build step.
+                builds = [i for i, call in enumerate(logged) if call.startswith("cmake ")]
+                self.assertTrue(builds, logged)
+                self.assertTrue(all(i < builds[0] for i, call in enumerate(logged)
+                                    if call.startswith(("dpkg", "apt", "sudo"))))
 
 
 def main():

@@ -10,6 +10,8 @@
 
 // The ASCII letters and digits of `text` in order, with A-Z lowered; everything else dropped.
 std::string normalise_name(std::string_view text);
+// Appends `normalise_name(text)` to `out`, for a caller that keeps many in one text.
+void append_normalised_name(std::string& out, std::string_view text);
 
 // The record of the game with Steam app id `steam_app_id` (none for a game found elsewhere)
 // and `name`: by the app id first, then by the name; null for none.

@@ -11,7 +11,6 @@
 #include "scan/install_folder.hpp"
 #include "text/json.hpp"
 #include "text/lower_case.hpp"
-#include "text/utf.hpp"
 
 namespace {
 
@@ -51,7 +50,7 @@ const std::string* string_member(const JsonValue& document, std::string_view key
 } // namespace
 
 std::optional<InstalledGame> read_epic_manifest(std::string_view text) {
-    if (!is_valid_utf8(text)) return std::nullopt;
+    // The parse refuses ill-formed UTF-8 itself.
     std::optional<JsonValue> document = parse_json_members(text, MANIFEST_MEMBERS);
     if (!document) return std::nullopt;
     if (!categories_mark_a_game(member(*document, "AppCategories"))) return std::nullopt;

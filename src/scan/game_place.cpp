@@ -1,10 +1,7 @@
-// A game's place in one text, and its report's facts read from it.
+// A game's place in one text, and the facts recorded in it.
 #include "scan/game_place.hpp"
 
 #include <utility>
-
-#include "scan/ubisoft_gog.hpp"
-#include "scan/uninstall.hpp"
 
 namespace {
 
@@ -126,12 +123,4 @@ ReportFacts recorded_facts(const GamePlace& place) {
     if (const std::optional<std::string_view> store_id = place.epic_namespace())
         facts.epic_namespace = std::string(*store_id);
     return facts;
-}
-
-ReportFacts report_facts(const Platform& machine, const GamePlace& place) {
-    switch (place.kind()) {
-    case PlaceKind::GogKey: return read_gog_facts(machine, place.subkey());
-    case PlaceKind::UninstallKey: return read_uninstall_facts(machine, place.uninstall_root_index(), place.subkey());
-    default: return recorded_facts(place);
-    }
 }

@@ -1,5 +1,5 @@
 // Where a source found a game, and what it recorded there that only the game's report uses,
-// kept in one compact text per game; and those facts made whole for a report.
+// kept in one compact text per game; and the facts recorded there made whole for a report.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "platform/platform.hpp"
 
 // The kinds of place: nothing kept, facts the source recorded at start-up, or a registry key
 // whose values a report reads.
@@ -66,8 +64,3 @@ struct ReportFacts {
 
 // The facts recorded at `place`; nothing for a place of another kind.
 ReportFacts recorded_facts(const GamePlace& place);
-
-// The facts of the game at `place`: those recorded, or those read now from its registry key
-// (a key or value that cannot be read gives nothing for it). Makes registry calls only for
-// the registry kinds, and no file-system call.
-ReportFacts report_facts(const Platform& machine, const GamePlace& place);

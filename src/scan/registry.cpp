@@ -1,7 +1,9 @@
 // The registry reading layer: views, the whole-value read loop, value decoding, subkey names.
 #include "scan/registry.hpp"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "text/utf.hpp"
@@ -94,6 +96,37 @@ constexpr std::uint32_t NAME_BUFFER_UNITS = 2048;
 // otherwise walk all four thousand million indexes; a run this long of failures ends it.
 constexpr std::uint32_t MAX_FAILED_INDEXES_IN_A_ROW = 64;
 
+// The text `decode_string_value` gives, written into `text`, whose buffer it reuses; false for
+// none, `text` then left as it was.
+bool decode_string_value_into(std::uint32_t type, std::string_view data, std::string& text) {
+    if (type != REG_TYPE_SZ && type != REG_TYPE_EXPAND_SZ && type != REG_TYPE_MULTI_SZ) return false;
+    std::size_t count = data.size() / 2; // an odd last byte is no unit
+    // Trailing NUL units are the terminator and any padding; dropping them before the
+    // conversion gives the same text as dropping the NUL characters after it.
+    while (count > 0 && data[2 * count - 2] == '\0' && data[2 * count - 1] == '\0') --count;
+    auto unit = [&](std::size_t i) {
+        return static_cast<char16_t>(static_cast<unsigned char>(data[2 * i]) |
+                                     (static_cast<unsigned char>(data[2 * i + 1]) << 8));
+    };
+    std::size_t ascii_units = 0;
+    while (ascii_units < count && unit(ascii_units) < 0x80) ++ascii_units;
+    if (ascii_units == count) {
+        // Most values are ASCII, whose UTF-8 is their low bytes: no UTF-16 copy is needed.
+        text.resize(count);
+        for (std::size_t i = 0; i < count; ++i) text[i] = static_cast<char>(unit(i));
+    } else {
+        std::u16string units(count, u'\0');
+        for (std::size_t i = 0; i < count; ++i) units[i] = unit(i);
+        text = utf16_to_utf8_lossy(units);
+    }
+    if (type == REG_TYPE_MULTI_SZ) {
+        for (char& c : text) {
+            if (c == '\0') c = '\n';
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 OpenKey& OpenKey::operator=(OpenKey&& other) noexcept {
@@ -122,32 +155,8 @@ std::optional<OpenKey> open_key(const OpenKey& parent, std::string_view path, Re
 }
 
 std::optional<std::string> decode_string_value(std::uint32_t type, std::string_view data) {
-    if (type != REG_TYPE_SZ && type != REG_TYPE_EXPAND_SZ && type != REG_TYPE_MULTI_SZ) return std::nullopt;
-    std::size_t count = data.size() / 2; // an odd last byte is no unit
-    // Trailing NUL units are the terminator and any padding; dropping them before the
-    // conversion gives the same text as dropping the NUL characters after it.
-    while (count > 0 && data[2 * count - 2] == '\0' && data[2 * count - 1] == '\0') --count;
-    auto unit = [&](std::size_t i) {
-        return static_cast<char16_t>(static_cast<unsigned char>(data[2 * i]) |
-                                     (static_cast<unsigned char>(data[2 * i + 1]) << 8));
-    };
-    std::size_t ascii_units = 0;
-    while (ascii_units < count && unit(ascii_units) < 0x80) ++ascii_units;
     std::string text;
-    if (ascii_units == count) {
-        // Most values are ASCII, whose UTF-8 is their low bytes: no UTF-16 copy is needed.
-        text.resize(count);
-        for (std::size_t i = 0; i < count; ++i) text[i] = static_cast<char>(unit(i));
-    } else {
-        std::u16string units(count, u'\0');
-        for (std::size_t i = 0; i < count; ++i) units[i] = unit(i);
-        text = utf16_to_utf8_lossy(units);
-    }
-    if (type == REG_TYPE_MULTI_SZ) {
-        for (char& c : text) {
-            if (c == '\0') c = '\n';
-        }
-    }
+    if (!decode_string_value_into(type, data, text)) return std::nullopt;
     return text;
 }
 
@@ -165,6 +174,14 @@ std::optional<std::string> read_string_value(const OpenKey& key, std::string_vie
     return result;
 }
 
+bool read_string_value_into(const OpenKey& key, std::string_view name, std::string& text) {
+    bool decoded = false;
+    with_value(key, name, [&](std::uint32_t type, std::string_view data) {
+        decoded = decode_string_value_into(type, data, text);
+    });
+    return decoded;
+}
+
 std::optional<std::uint32_t> read_u32_value(const OpenKey& key, std::string_view name) {
     std::optional<std::uint32_t> result;
     with_value(key, name, [&](std::uint32_t type, std::string_view data) { result = decode_u32_value(type, data); });
@@ -172,21 +189,37 @@ std::optional<std::uint32_t> read_u32_value(const OpenKey& key, std::string_view
 }
 
 std::optional<std::string> SubkeyNames::next() {
-    std::array<char16_t, NAME_BUFFER_UNITS> name;
+    std::string name;
+    if (!next(name)) return std::nullopt;
+    return name;
+}
+
+bool SubkeyNames::next(std::string& name) {
+    std::array<char16_t, NAME_BUFFER_UNITS> units;
     std::uint32_t failed_in_a_row = 0;
     while (failed_in_a_row < MAX_FAILED_INDEXES_IN_A_ROW) {
         std::uint32_t length = NAME_BUFFER_UNITS;
-        long status = key_.api().enum_subkey(key_.handle(), index_, name.data(), length);
-        if (status == REG_STATUS_NO_MORE_ITEMS) return std::nullopt;
+        long status = key_.api().enum_subkey(key_.handle(), index_, units.data(), length);
+        if (status == REG_STATUS_NO_MORE_ITEMS) return false;
         ++index_;
-        if (index_ == 0) return std::nullopt; // wrapped round: every index has been asked
+        if (index_ == 0) return false; // wrapped round: every index has been asked
         if (status != REG_STATUS_SUCCESS || length > NAME_BUFFER_UNITS) {
             ++failed_in_a_row;
             continue;
         }
         failed_in_a_row = 0;
+        const std::u16string_view found(units.data(), length);
+        if (std::all_of(found.begin(), found.end(), [](char16_t unit) { return unit < 0x80; })) {
+            // Most names are ASCII, whose UTF-8 is their low bytes.
+            name.resize(length);
+            for (std::size_t i = 0; i < length; ++i) name[i] = static_cast<char>(found[i]);
+            return true;
+        }
         // A name that is not valid UTF-16 could not be opened again by its UTF-8 form.
-        if (auto text = utf16_to_utf8_strict(std::u16string_view(name.data(), length))) return text;
+        if (std::optional<std::string> text = utf16_to_utf8_strict(found)) {
+            name = std::move(*text);
+            return true;
+        }
     }
-    return std::nullopt;
+    return false;
 }

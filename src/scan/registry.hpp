@@ -45,6 +45,9 @@ std::optional<OpenKey> open_key(const OpenKey& parent, std::string_view path, Re
 // The text of value `name`: REG_SZ, REG_EXPAND_SZ (not expanded) or REG_MULTI_SZ (strings
 // one per line), trailing NULs removed; none when missing or of another type.
 std::optional<std::string> read_string_value(const OpenKey& key, std::string_view name);
+// The same text written into `text`, whose old content it replaces, for a caller that reads
+// many values into one buffer; false when there is none (`text` is then left as it was).
+bool read_string_value_into(const OpenKey& key, std::string_view name, std::string& text);
 
 // The number of value `name`: REG_DWORD or REG_DWORD_BIG_ENDIAN of exactly four bytes;
 // none when missing or of another type or size.
@@ -61,6 +64,9 @@ public:
     explicit SubkeyNames(const OpenKey& key) : key_(key) {}
     // The next name; none when there are no more.
     std::optional<std::string> next();
+    // The next name written into `name`, whose old content it replaces; false when there are no
+    // more (`name` is then left as it was).
+    bool next(std::string& name);
 
 private:
     const OpenKey& key_;

@@ -27,9 +27,14 @@ constexpr std::array<std::string_view, 8> STEAM_SKIP_WORDS = {
     "dedicated server", " sdk",       "soundtrack",          "steamvr",
 };
 
+// Compared with ASCII case folded: the only characters outside ASCII whose full lower-case form
+// is ASCII are the Kelvin sign (k, in neither part) and U+0130 (an i with a combining dot), so
+// that folding gives the same answer as comparing the full lower-case form, without making it.
 bool is_app_manifest_name(std::string_view file_name) {
-    std::string lower = to_lower_full(file_name);
-    return lower.starts_with("appmanifest_") && lower.ends_with(".acf");
+    constexpr std::string_view PREFIX = "appmanifest_", SUFFIX = ".acf";
+    return file_name.size() >= PREFIX.size() + SUFFIX.size() &&
+           equals_ascii_ci(file_name.substr(0, PREFIX.size()), PREFIX) &&
+           equals_ascii_ci(file_name.substr(file_name.size() - SUFFIX.size()), SUFFIX);
 }
 
 // The text of the file at `path` when it has at most `limit` bytes; none when it cannot be
@@ -48,40 +53,49 @@ std::optional<std::string> steam_install_folder(std::string_view library, std::s
     const bool rooted =
         install_dir.front() == '\\' || install_dir.front() == '/' || (install_dir.size() >= 2 && install_dir[1] == ':');
     if (rooted) return install_folder_of(install_dir);
-    return install_folder_of(join_path(std::string(library), "steamapps\\common\\" + std::string(install_dir)));
+    // The part below the library is put together on the stack when it fits, so that the path
+    // costs one block.
+    constexpr std::string_view COMMON = "steamapps\\common\\";
+    std::array<char, 512> below;
+    if (COMMON.size() + install_dir.size() > below.size()) {
+        return install_folder_of(join_path(library, std::string(COMMON) + std::string(install_dir)));
+    }
+    std::copy(COMMON.begin(), COMMON.end(), below.begin());
+    std::copy(install_dir.begin(), install_dir.end(), below.begin() + COMMON.size());
+    return install_folder_of(join_path(library, std::string_view(below.data(), COMMON.size() + install_dir.size())));
 }
 
 } // namespace
 
 std::optional<InstalledGame> read_steam_manifest(std::string_view text, std::string_view library) {
     // Only the first "appid", "name" and "installdir" count, so the walk stops once it has all
-    // three.
-    std::optional<std::string> app_id_text, name, install_dir;
+    // three. Each is taken where it stands, as a value's text lasts only until the next pair.
+    bool has_id = false, has_name = false, has_install_dir = false;
+    std::optional<std::uint64_t> id;
+    std::string name;
+    std::optional<std::string> folder;
     for_each_quoted_pair(text, [&](std::string_view key, std::string_view value) {
-        if (!app_id_text && equals_ascii_ci(key, "appid")) {
-            app_id_text = std::string(value);
-        } else if (!name && equals_ascii_ci(key, "name")) {
-            name = std::string(value);
-        } else if (!install_dir && equals_ascii_ci(key, "installdir")) {
-            install_dir = std::string(value);
+        if (!has_id && equals_ascii_ci(key, "appid")) {
+            has_id = true;
+            // An app id is an unsigned 32-bit decimal: an optional '+', then ASCII digits only.
+            id = parse_decimal(value, UINT32_MAX);
+        } else if (!has_name && equals_ascii_ci(key, "name")) {
+            has_name = true;
+            name.assign(value);
+        } else if (!has_install_dir && equals_ascii_ci(key, "installdir")) {
+            has_install_dir = true;
+            folder = steam_install_folder(library, value);
         }
-        return !(app_id_text && name && install_dir);
+        return !(has_id && has_name && has_install_dir);
     });
-    if (!app_id_text) return std::nullopt;
-    // An app id is an unsigned 32-bit decimal: an optional '+', then ASCII digits only.
-    std::optional<std::uint64_t> id = parse_decimal(*app_id_text, UINT32_MAX);
-    if (!id) return std::nullopt;
+    if (!id || !has_name) return std::nullopt;
     const auto app_id = static_cast<std::uint32_t>(*id);
-    if (!name) return std::nullopt;
     if (std::find(STEAM_SKIP_APP_IDS.begin(), STEAM_SKIP_APP_IDS.end(), app_id) != STEAM_SKIP_APP_IDS.end()) {
         return std::nullopt;
     }
-    std::string lower = to_lower_full(*name);
-    for (std::string_view word : STEAM_SKIP_WORDS) {
-        if (lower.find(word) != std::string::npos) return std::nullopt;
-    }
-    InstalledGame game{std::move(*name), app_id, SOURCE_STEAM};
-    if (install_dir) game.place = GamePlace::recorded(steam_install_folder(library, *install_dir), {});
+    if (first_word_in_lower_case(name, STEAM_SKIP_WORDS) < STEAM_SKIP_WORDS.size()) return std::nullopt;
+    InstalledGame game{std::move(name), app_id, SOURCE_STEAM};
+    if (has_install_dir) game.place = GamePlace::recorded(folder, {});
     return game;
 }
 

@@ -68,42 +68,75 @@ bool has_skipped_prefix(std::string_view subkey) {
     return false;
 }
 
-// The words of `text`: its runs of letters and digits, in order.
-std::vector<std::string_view> words_of(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t start = 0;
-    bool in_word = false;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Step step = decode_utf8(text, pos);
-        const bool letter = step.valid && is_letter_or_digit(step.code_point);
-        if (letter && !in_word) start = pos;
-        if (!letter && in_word) words.push_back(text.substr(start, pos - start));
-        in_word = letter;
-        pos += step.length;
-    }
-    if (in_word) words.push_back(text.substr(start));
+// The words of PUBLISHER_LABELS, in its order.
+constexpr auto PUBLISHER_WORDS = [] {
+    std::array<std::string_view, PUBLISHER_LABELS.size()> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = PUBLISHER_LABELS[i].word;
     return words;
+}();
+
+// Whether the character that begins at `pos` of `text` is a letter or a digit; false at the end.
+bool letter_or_digit_at(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return false;
+    const Utf8Step step = decode_utf8(text, pos);
+    return step.valid && is_letter_or_digit(step.code_point);
+}
+
+// Whether the character that ends just before `pos` of `text` is a letter or a digit.
+bool letter_or_digit_before(std::string_view text, std::size_t pos) {
+    if (pos == 0) return false;
+    std::size_t start = pos - 1;
+    while (start > 0 && pos - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    const Utf8Step step = decode_utf8(text, start);
+    return step.valid && start + step.length == pos && is_letter_or_digit(step.code_point);
+}
+
+// The position after the run of characters that are no letter or digit at `pos` of `text`.
+std::size_t after_gap(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && !letter_or_digit_at(text, pos)) pos += decode_utf8(text, pos).length;
+    return pos;
+}
+
+// Whether the words of `skip_word` (ASCII letters and digits, lower case, between other ASCII
+// bytes) are whole words of `text` one after another: each begins and ends where no letter or
+// digit stands beside it, and only characters that are none stand between two of them.
+bool holds_words(std::string_view text, std::string_view skip_word) {
+    std::array<std::string_view, 4> wanted{};
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < skip_word.size() && count < wanted.size();) {
+        const auto is_word_byte = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+        while (pos < skip_word.size() && !is_word_byte(skip_word[pos])) ++pos;
+        const std::size_t start = pos;
+        while (pos < skip_word.size() && is_word_byte(skip_word[pos])) ++pos;
+        if (pos > start) wanted[count++] = skip_word.substr(start, pos - start);
+    }
+    if (count == 0) return false;
+    for (std::size_t at = text.find(wanted[0]); at != std::string_view::npos; at = text.find(wanted[0], at + 1)) {
+        if (letter_or_digit_before(text, at)) continue;
+        std::size_t pos = at;
+        bool whole = true;
+        for (std::size_t k = 0; k < count && whole; ++k) {
+            if (k > 0) pos = after_gap(text, pos);
+            whole =
+                text.substr(pos, wanted[k].size()) == wanted[k] && !letter_or_digit_at(text, pos + wanted[k].size());
+            pos += wanted[k].size();
+        }
+        if (whole) return true;
+    }
+    return false;
 }
 
 bool has_skip_word(std::string_view display_name) {
     const std::string lower = to_lower_full(display_name);
-    const std::vector<std::string_view> name_words = words_of(lower);
-    for (std::string_view skip_word : UNINSTALL_SKIP_WORDS) {
-        const std::vector<std::string_view> wanted = words_of(skip_word);
-        if (std::search(name_words.begin(), name_words.end(), wanted.begin(), wanted.end()) != name_words.end()) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(UNINSTALL_SKIP_WORDS.begin(), UNINSTALL_SKIP_WORDS.end(),
+                       [&](std::string_view skip_word) { return holds_words(lower, skip_word); });
 }
 
 // The label of the first publisher word found, else "Installed" for a known game; none
 // for any other program.
 std::optional<std::string_view> choose_label(std::string_view display_name, std::string_view publisher) {
-    std::string lower = to_lower_full(publisher);
-    for (const PublisherLabel& row : PUBLISHER_LABELS) {
-        if (lower.find(row.word) != std::string::npos) return row.label;
-    }
+    const std::size_t word = first_word_in_lower_case(publisher, PUBLISHER_WORDS);
+    if (word < PUBLISHER_LABELS.size()) return PUBLISHER_LABELS[word].label;
     if (is_known_game(display_name)) return SOURCE_INSTALLED;
     return std::nullopt;
 }
@@ -143,25 +176,33 @@ void read_install_place(const OpenKey& program, ReportFacts& facts) {
     facts.install_folder = install_folder_of(executable->substr(0, executable->size() - name.size()));
 }
 
-// The entry that the subkey `subkey` of the open Uninstall key adds, if any. Every test is a
-// pure function of the subkey's name and values, so they run cheapest first: the name before
-// the subkey is opened, and "SystemComponent" only for a program that would otherwise be kept,
-// which spares two queries for most of a machine's programs.
-std::optional<InstalledGame> read_uninstall_entry(const OpenKey& uninstall, const std::string& subkey,
+// The texts read from one subkey after another, kept so that their blocks serve every subkey.
+struct UninstallBuffers {
+    std::string subkey;
+    std::string display_name;
+    std::string publisher;
+};
+
+// The entry that the subkey `buffers.subkey` of the open Uninstall key adds, if any. Every test
+// is a pure function of the subkey's name and values, so they run cheapest first: the name
+// before the subkey is opened, and "SystemComponent" only for a program that would otherwise be
+// kept, which spares two queries for most of a machine's programs.
+std::optional<InstalledGame> read_uninstall_entry(const OpenKey& uninstall, UninstallBuffers& buffers,
                                                   std::uint8_t root, RegistryView view) {
-    if (has_skipped_prefix(subkey)) return std::nullopt;
-    std::optional<OpenKey> program = open_key(uninstall, subkey, view);
+    if (has_skipped_prefix(buffers.subkey)) return std::nullopt;
+    std::optional<OpenKey> program = open_key(uninstall, buffers.subkey, view);
     if (!program) return std::nullopt;
-    std::optional<std::string> display_name = read_string_value(*program, "DisplayName");
-    if (!display_name || has_skip_word(*display_name)) return std::nullopt;
-    std::string publisher = read_string_value(*program, "Publisher").value_or(std::string());
-    std::optional<std::string_view> label = choose_label(*display_name, publisher);
+    if (!read_string_value_into(*program, "DisplayName", buffers.display_name) || has_skip_word(buffers.display_name)) {
+        return std::nullopt;
+    }
+    if (!read_string_value_into(*program, "Publisher", buffers.publisher)) buffers.publisher.clear();
+    std::optional<std::string_view> label = choose_label(buffers.display_name, buffers.publisher);
     if (!label) return std::nullopt;
     // Only the number 1 hides a program; a text "1" is no 32-bit number and does not.
     if (read_u32_value(*program, "SystemComponent") == 1u) return std::nullopt;
     // Where it is installed is read only for its report, from the subkey kept here.
-    return InstalledGame{*label == SOURCE_ROBLOX ? std::string(SOURCE_ROBLOX) : std::move(*display_name), std::nullopt,
-                         *label, GamePlace::uninstall_key(root, subkey)};
+    return InstalledGame{*label == SOURCE_ROBLOX ? std::string(SOURCE_ROBLOX) : buffers.display_name, std::nullopt,
+                         *label, GamePlace::uninstall_key(root, buffers.subkey)};
 }
 
 } // namespace
@@ -173,8 +214,9 @@ void add_uninstall_games(const Platform& machine, std::vector<InstalledGame>& fo
             open_key(RegistryRoot{machine.registry, place.root}, UNINSTALL_KEY, place.view);
         if (!uninstall) continue;
         SubkeyNames names = subkey_names(*uninstall);
-        while (std::optional<std::string> subkey = names.next()) {
-            if (std::optional<InstalledGame> game = read_uninstall_entry(*uninstall, *subkey, root, place.view)) {
+        UninstallBuffers buffers;
+        while (names.next(buffers.subkey)) {
+            if (std::optional<InstalledGame> game = read_uninstall_entry(*uninstall, buffers, root, place.view)) {
                 found.push_back(std::move(*game));
             }
         }

@@ -10,8 +10,8 @@
 
 #include "rules/anti_cheat_lookup.hpp"
 #include "scan/game_folder.hpp"
-#include "scan/game_place.hpp"
 #include "scan/install_folder.hpp"
+#include "scan/report_facts.hpp"
 #include "settings/active_features.hpp"
 #include "text/lower_case.hpp"
 

@@ -13,18 +13,48 @@
 #include "text/lower_case.hpp"
 #include "text/utf.hpp"
 
+namespace {
+
+// `a` against `b` byte by byte, as std::string compares them (as unsigned bytes, then the
+// shorter first): below 0, 0 or above 0. A loop of its own, as the C run time's memcmp, which
+// every comparison would call, goes a byte at a time under Wine behind a call.
+int compare_bytes(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+} // namespace
+
 std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
                                        const std::optional<CompanionSettings>& settings) {
-    // Each game with its sort key, the full lower-case form of its name, worked out once.
+    // Each game's sort key, the full lower-case form of its name, worked out once; the keys are
+    // kept in one text and sorted beside the games' places in `games`.
     struct Keyed {
-        std::string key;
-        InstalledGame game;
+        std::size_t start;
+        std::size_t size;
+        std::size_t index;
     };
+    std::string keys;
     std::vector<Keyed> keyed;
     keyed.reserve(games.size());
-    for (InstalledGame& game : games) keyed.push_back({to_lower_full(game.name), std::move(game)});
-    games = {};
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    for (std::size_t index = 0; index < games.size(); ++index) {
+        const std::string_view name = games[index].name;
+        const std::size_t start = keys.size();
+        if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            for (char c : name) keys += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        } else {
+            keys += to_lower_full(name);
+        }
+        keyed.push_back({start, keys.size() - start, index});
+    }
+    auto key_of = [&keys](const Keyed& k) { return std::string_view(keys).substr(k.start, k.size); };
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        const int compared = compare_bytes(key_of(a), key_of(b));
+        return compared != 0 ? compared < 0 : a.index < b.index;
+    });
 
     // What the companion program does in a game depends only on its record's executables, so
     // it is worked out once for each record, in table order, and last for the games without one.
@@ -38,9 +68,9 @@ std::vector<GameEntry> build_game_list(std::vector<InstalledGame> games,
 
     std::vector<GameEntry> entries;
     entries.reserve(keyed.size());
-    for (Keyed& item : keyed) {
+    for (const Keyed& item : keyed) {
         GameEntry entry;
-        entry.game = std::move(item.game);
+        entry.game = std::move(games[item.index]);
         entry.rules_record = find_rules(entry.game.steam_app_id, entry.game.name);
         if (settings) {
             const std::size_t place = entry.rules_record != nullptr

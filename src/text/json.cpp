@@ -1,6 +1,7 @@
 // Strict one-document JSON parsing over nlohmann/json, and the lookups the program makes.
 #include "text/json.hpp"
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <string>
@@ -118,9 +119,219 @@ private:
     std::size_t built_depth_ = 0;
 };
 
+// A reader of plain JSON: the documents that the Epic Games launcher writes, read in one walk
+// without nlohmann's lexer, which copies every byte of the text into buffers of its own. It
+// decides only the documents it reads whole: objects, arrays, strings whose escapes are the
+// one-letter ones, integers of at most 18 digits, true, false, null and the four white-space
+// bytes, nested at most MAX_DEPTH deep. Anything else (a `\u` escape, a fraction or exponent, a
+// raw control character, any error) leaves the document to nlohmann, so that every refusal and
+// every rare form is nlohmann's own answer. The text is valid UTF-8 without a byte-order mark,
+// and nlohmann takes any valid UTF-8 inside a string. A NUL it never takes: inside a string it is
+// a control character, outside one no byte it reads, so a text that it reads whole holds none.
+class PlainReader {
+    // The bytes that end a run of a string's plain bytes: the quote, the escape and the control
+    // characters.
+    static constexpr std::array<bool, 256> STRING_STOPS = [] {
+        std::array<bool, 256> stop{};
+        for (std::size_t c = 0; c < 0x20; ++c) stop[c] = true;
+        stop['"'] = stop['\\'] = true;
+        return stop;
+    }();
+
+public:
+    PlainReader(std::string_view text, std::span<const std::string_view> names)
+        : at_(text.data()), end_(text.data() + text.size()), names_(names) {}
+
+    // The document's members named in `names`, as `MemberCollector` gives them; none when the
+    // document is not plain or not valid.
+    std::optional<JsonValue> read() {
+        skip_white_space();
+        if (at_ == end_) return std::nullopt;
+        JsonValue result;
+        if (*at_ == '{') {
+            result = JsonValue::object();
+            if (!top_object(result)) return std::nullopt;
+        } else if (!value(1, nullptr)) {
+            return std::nullopt;
+        }
+        skip_white_space();
+        if (at_ != end_) return std::nullopt;
+        return result;
+    }
+
+private:
+    // Deeper documents go to nlohmann, whose parse keeps its nesting on the heap.
+    static constexpr int MAX_DEPTH = 64;
+    static constexpr std::size_t MAX_DIGITS = 18; // any such integer fits 64 bits, signed or not
+
+    void skip_white_space() {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    }
+
+    // The string that starts at the quote under `at_`, its escapes undone (into `buffer_` when it
+    // has any); none when it is not plain.
+    std::optional<std::string_view> string() {
+        const char* start = ++at_;
+        bool escaped = false;
+        while (true) {
+            const char* at = at_;
+            while (at != end_ && !STRING_STOPS[static_cast<unsigned char>(*at)]) ++at;
+            at_ = at;
+            if (at_ == end_ || static_cast<unsigned char>(*at_) < 0x20) return std::nullopt;
+            if (*at_ == '"') break;
+            if (!escaped)
+                buffer_.assign(start, at_);
+            else
+                buffer_.append(start, at_);
+            escaped = true;
+            if (++at_ == end_) return std::nullopt;
+            switch (*at_) {
+            case '"': buffer_ += '"'; break;
+            case '\\': buffer_ += '\\'; break;
+            case '/': buffer_ += '/'; break;
+            case 'b': buffer_ += '\b'; break;
+            case 'f': buffer_ += '\f'; break;
+            case 'n': buffer_ += '\n'; break;
+            case 'r': buffer_ += '\r'; break;
+            case 't': buffer_ += '\t'; break;
+            default: return std::nullopt;
+            }
+            start = ++at_;
+        }
+        const std::string_view last(start, static_cast<std::size_t>(at_ - start));
+        ++at_;
+        if (!escaped) return last;
+        buffer_ += last;
+        return std::string_view(buffer_);
+    }
+
+    // The value under `at_`, into `*kept` when that is not null.
+    bool value(int depth, JsonValue* kept) {
+        if (at_ == end_) return false;
+        switch (*at_) {
+        case '{': return object(depth, kept);
+        case '[': return array(depth, kept);
+        case '"': {
+            const std::optional<std::string_view> text = string();
+            if (!text) return false;
+            if (kept != nullptr) *kept = std::string(*text);
+            return true;
+        }
+        case 't': return literal("true", kept, JsonValue(true));
+        case 'f': return literal("false", kept, JsonValue(false));
+        case 'n': return literal("null", kept, JsonValue());
+        default: return number(kept);
+        }
+    }
+
+    bool literal(std::string_view word, JsonValue* kept, JsonValue made) {
+        if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word)
+            return false;
+        at_ += word.size();
+        if (kept != nullptr) *kept = std::move(made);
+        return true;
+    }
+
+    bool number(JsonValue* kept) {
+        const bool negative = *at_ == '-';
+        if (negative) ++at_;
+        const char* digits = at_;
+        std::uint64_t magnitude = 0;
+        while (at_ != end_ && *at_ >= '0' && *at_ <= '9')
+            magnitude = magnitude * 10 + static_cast<unsigned>(*at_++ - '0');
+        const auto count = static_cast<std::size_t>(at_ - digits);
+        if (count == 0 || count > MAX_DIGITS || (count > 1 && *digits == '0')) return false;
+        if (at_ != end_ && (*at_ == '.' || *at_ == 'e' || *at_ == 'E')) return false;
+        if (kept != nullptr) {
+            if (negative)
+                *kept = -static_cast<std::int64_t>(magnitude);
+            else
+                *kept = magnitude;
+        }
+        return true;
+    }
+
+    bool array(int depth, JsonValue* kept) {
+        if (depth > MAX_DEPTH) return false;
+        if (kept != nullptr) *kept = JsonValue::array();
+        ++at_;
+        skip_white_space();
+        if (at_ != end_ && *at_ == ']') {
+            ++at_;
+            return true;
+        }
+        while (true) {
+            skip_white_space();
+            if (!value(depth + 1, kept != nullptr ? &kept->emplace_back() : nullptr)) return false;
+            skip_white_space();
+            if (at_ == end_) return false;
+            if (*at_ == ']') break;
+            if (*at_++ != ',') return false;
+        }
+        ++at_;
+        return true;
+    }
+
+    // An object below the top, whole into `*kept` when that is not null (the later of two equal
+    // keys winning, as in nlohmann's own tree).
+    bool object(int depth, JsonValue* kept) {
+        if (kept == nullptr) return members(depth, [](std::string_view) -> JsonValue* { return nullptr; });
+        *kept = JsonValue::object();
+        return members(depth, [&](std::string_view key) { return &(*kept)[std::string(key)]; });
+    }
+
+    // The top object: its members named in `names_` go into `result`, the later of two equal
+    // keys winning.
+    bool top_object(JsonValue& result) {
+        return members(1, [&](std::string_view key) -> JsonValue* {
+            for (std::string_view name : names_) {
+                if (name == key) return &result[std::string(key)];
+            }
+            return nullptr;
+        });
+    }
+
+    // The members of the object under `at_`; `slot` says where each key's value is kept.
+    template <typename Slot>
+    bool members(int depth, Slot slot) {
+        if (depth > MAX_DEPTH) return false;
+        ++at_;
+        skip_white_space();
+        if (at_ != end_ && *at_ == '}') {
+            ++at_;
+            return true;
+        }
+        while (true) {
+            skip_white_space();
+            if (at_ == end_ || *at_ != '"') return false;
+            const std::optional<std::string_view> key = string();
+            if (!key) return false;
+            JsonValue* kept = slot(*key);
+            skip_white_space();
+            if (at_ == end_ || *at_++ != ':') return false;
+            skip_white_space();
+            if (!value(depth + 1, kept)) return false;
+            skip_white_space();
+            if (at_ == end_) return false;
+            if (*at_ == '}') break;
+            if (*at_++ != ',') return false;
+        }
+        ++at_;
+        return true;
+    }
+
+    const char* at_;
+    const char* end_;
+    std::span<const std::string_view> names_;
+    std::string buffer_; // a string's text when it has escapes
+};
+
 } // namespace
 
 std::optional<JsonValue> parse_json_members(std::string_view text, std::span<const std::string_view> names) {
+    // The plain walk needs no search for a NUL first (see PlainReader).
+    if (starts_with_byte_order_mark(text) || !is_valid_utf8(text)) return std::nullopt;
+    if (std::optional<JsonValue> plain = PlainReader(text, names).read()) return plain;
     if (refused_before_parsing(text)) return std::nullopt;
     MemberCollector collector(names);
     const char* first = text.data();

@@ -3,6 +3,8 @@
 #include "text/lower_case.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "text/unicode_tables.hpp"
@@ -217,6 +219,52 @@ bool equals_ascii_ci(std::string_view a, std::string_view b) {
         }
     }
     return true;
+}
+
+std::size_t first_word_in_lower_case(std::string_view text, std::span<const std::string_view> words) {
+    // An ASCII text of up to SMALL bytes is lowered on the stack: names are matched by the
+    // thousand, and the lower-case copy of each would cost a block.
+    constexpr std::size_t SMALL = 256;
+    std::array<char, SMALL> small;
+    std::string large;
+    std::string_view lower;
+    if (text.size() <= SMALL &&
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            small[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        lower = std::string_view(small.data(), text.size());
+    } else {
+        // Some characters outside ASCII lower-case to ASCII letters (the Kelvin sign to k).
+        large = to_lower_full(text);
+        lower = large;
+    }
+    // A word can be held only if its first two bytes and its last two are, side by side: one bit
+    // per pair of bytes (a hash of them into 64, shared by some) rules out most words for most
+    // names, each with no search. The search itself is a loop here: under Wine the C run time's
+    // memchr and memcmp go a byte at a time behind a call each.
+    auto bit_of = [](char first, char second) {
+        const auto pair =
+            static_cast<unsigned>(static_cast<unsigned char>(first) * 31u) ^ static_cast<unsigned char>(second);
+        return std::uint64_t{1} << (pair & 63u);
+    };
+    std::uint64_t held = 0;
+    for (std::size_t at = 1; at < lower.size(); ++at) held |= bit_of(lower[at - 1], lower[at]);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        if (word.size() > lower.size()) continue;
+        if (word.size() >= 2 &&
+            ((held & bit_of(word[0], word[1])) == 0 || (held & bit_of(word[word.size() - 2], word.back())) == 0)) {
+            continue;
+        }
+        for (std::size_t at = 0; at + word.size() <= lower.size(); ++at) {
+            std::size_t same = 0;
+            while (same < word.size() && lower[at + same] == word[same]) ++same;
+            if (same == word.size()) return i;
+        }
+    }
+    return words.size();
 }
 
 bool is_white_space(char32_t c) {

@@ -2,6 +2,7 @@
 // key a text is searched by.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ std::string ascii_lower(std::string_view text);
 
 // Whether `a` and `b` have the same length and are equal once A-Z are lowered.
 bool equals_ascii_ci(std::string_view a, std::string_view b);
+
+// The place in `words` (ASCII, lower case) of the first that `to_lower_full(text)` holds, or
+// `words.size()` when it holds none. A short ASCII `text` is lowered without a block of its
+// own.
+std::size_t first_word_in_lower_case(std::string_view text, std::span<const std::string_view> words);
 
 // Whether `c` has the Unicode White_Space property.
 bool is_white_space(char32_t c);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scan/report_facts.hpp"
 #include "support/fake_machine.hpp"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "scan/report_facts.hpp"
 #include "support/fake_machine.hpp"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "scan/report_facts.hpp"
 #include "support/fake_machine.hpp"
 #include "text/utf.hpp"
 

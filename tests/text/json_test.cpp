@@ -137,6 +137,57 @@ TEST(JsonParse, MembersKeepOnlyTheNamedMembersOfATopLevelObject) {
     EXPECT_TRUE(none->is_object() && none->empty());
 }
 
+// The forms a launcher's manifest is written in, and the rarer ones beside them, give the same
+// answer and the same members as the whole parse: escapes, integers at the edge of 18 digits,
+// fractions and exponents, nesting at and past 64 levels, and broken documents of those forms.
+TEST(JsonParse, MembersOfPlainAndRarerFormsAreTheWholeDocuments) {
+    const std::string nested_64 = std::string(63, '[') + std::string(63, ']');
+    const std::string nested_65 = std::string(64, '[') + std::string(64, ']');
+    const std::string texts[] = {
+        R"({"a":"x\"y\\z\/\b\f\n\r\t","games":["games","x"],"enabled":false})",
+        R"({"\u0061":1,"a\/":2,"ga\u006des":3})",
+        R"({"a":"\u00e9\ud83d\ude00","enabled":"\ud800"})",
+        R"({"a":-0,"enabled":0,"games":-123456789012345678})",
+        R"({"a":123456789012345678,"games":1234567890123456789,"enabled":-9223372036854775808})",
+        R"({"a":18446744073709551616,"games":1e400})",
+        R"({"a":0.5,"games":-1E+2,"enabled":1e-2})",
+        " \t\r\n{ \"a\" : [ \"x\" , { \"y\" : null } , true ] , \"games\" : { } } \n",
+        "{\"a\":" + nested_64 + ",\"games\":" + nested_64 + "}",
+        "{\"a\":" + nested_65 + ",\"games\":" + nested_65 + "}",
+        "{\"b\":{\"c\":" + nested_65 + "},\"a\":1}",
+        // Broken.
+        R"({"a":tru})",
+        R"({"a":1,})",
+        R"({"a":1 "games":2})",
+        R"({"a":01})",
+        R"({"a":-})",
+        R"({"a":1.})",
+        R"({"a":"x)",
+        R"({"a")",
+        R"({"a":1}})",
+        R"({"a":[1,]})",
+        R"({"a":[1 2]})",
+        "{\"a\":\"x\ty\"}",
+        R"({"a":"\x"})",
+        R"({"a":1} x)",
+        R"({'a':1})",
+        R"({a:1})",
+        "",
+        "{",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        const std::optional<JsonValue> whole = parse_json_document(text);
+        const std::optional<JsonValue> some = parse_json_members(text, NAMES);
+        ASSERT_EQ(some.has_value(), whole.has_value());
+        if (!whole) continue;
+        for (std::string_view name : NAMES) {
+            EXPECT_EQ(member(*some, name), member(*whole, name)) << name;
+            EXPECT_EQ(member(*some, name).type(), member(*whole, name).type()) << name;
+        }
+    }
+}
+
 // A document is one value of any kind, with white space around it.
 TEST(JsonParse, ADocumentIsOneValueOfAnyKind) {
     using Kind = JsonValue::value_t;

@@ -135,6 +135,38 @@ TEST(EqualsAsciiCi, ComparesWithAsciiCaseFolded) {
     }
 }
 
+// The first word, in the words' order, that the full lower-case form holds: an ASCII text is
+// searched in place, any other through its lower-case form, where the Kelvin sign is a k.
+TEST(FirstWordInLowerCase, FirstOfTheWordsTheLowerCaseFormHolds) {
+    constexpr std::string_view WORDS[] = {"steamworks", " sdk", "sound"};
+    struct Case {
+        std::string text;
+        std::size_t word;
+    };
+    const Case cases[] = {
+        {"Steamworks Common Redistributables", 0},
+        {"STEAMWORKS", 0},
+        {"Game SDK Soundtrack", 1}, // " sdk" comes before "sound" among the words
+        {"Soundstage", 2},
+        {"Sound", 2},
+        {"Soun", 3},
+        {"SDK", 3},                   // no space before it
+        {"Steamwor\xE2\x84\xAAs", 0}, // the Kelvin sign U+212A lower-cases to k
+        {"Steamwor\xE2\x84\xAA", 3},
+        {"STEAMWORKS \xC3\x89"
+         "dition",
+         0},
+        {"Sound\xC4\xB0", 2}, // U+0130
+        {"", 3},
+        {"Steamwork", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(first_word_in_lower_case(c.text, WORDS), c.word);
+    }
+    EXPECT_EQ(first_word_in_lower_case("anything", {}), 0u);
+}
+
 TEST(IsWhiteSpace, ExactlyTheWhiteSpaceProperty) {
     const char32_t white[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,  0x1680,
                               0x2000, 0x2005, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
