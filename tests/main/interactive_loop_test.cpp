@@ -15,6 +15,7 @@
 #include "support/escapes.hpp"
 #include "support/fake_machine.hpp"
 #include "support/screen_buffers.hpp"
+#include "support/screens.hpp"
 
 namespace {
 
@@ -515,20 +516,6 @@ std::vector<std::string> lines_of(const std::string& screen) {
     }
     lines.push_back(plain.substr(start));
     return lines;
-}
-
-// The screens the loop drew: what follows each screen clear.
-std::vector<std::string> screens_of(const std::string& output) {
-    std::vector<std::string> screens;
-    const std::string clear = T_CLEAR;
-    std::size_t at = output.find(clear);
-    while (at != std::string::npos) {
-        const std::size_t next = output.find(clear, at + clear.size());
-        screens.push_back(
-            output.substr(at + clear.size(), next == std::string::npos ? std::string::npos : next - at - clear.size()));
-        at = next;
-    }
-    return screens;
 }
 
 // The list numbers of the rows on a list screen.

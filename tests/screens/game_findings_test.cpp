@@ -15,6 +15,7 @@
 #include "screens/report.hpp"
 #include "support/escapes.hpp"
 #include "support/fake_machine.hpp"
+#include "support/screens.hpp"
 
 namespace {
 
@@ -248,13 +249,7 @@ TEST(GameFindings, AReportReadsItsOwnValuesOnceAndShowsTheSameBytesEachTime) {
     EXPECT_EQ(machine.registry.open_handles(), 0);
 
     // The screens: the list, Alpha Quest's report, the list, its report again, Delta Run's.
-    std::vector<std::string> screens;
-    const std::string& text = machine.output.text;
-    for (std::size_t start = text.find(T_CLEAR); start != std::string::npos;) {
-        const std::size_t next = text.find(T_CLEAR, start + 1);
-        screens.push_back(text.substr(start, next == std::string::npos ? std::string::npos : next - start));
-        start = next;
-    }
+    const std::vector<std::string> screens = screens_of(machine.output.text);
     ASSERT_EQ(screens.size(), 5u);
     EXPECT_EQ(screens[1], screens[3]);
     // What the values led to reaches the reports: the folder each names, and its anti-cheat.
@@ -295,13 +290,7 @@ TEST(GameFindings, AGameWhoseKeyIsGoneByItsReportShowsWhatIsKnown) {
     // The details say what the list knew: the source, nothing found in a folder.
     EXPECT_EQ(details_of(entries[0]), "GOG");
     EXPECT_EQ(details_of(entries[2]), "Battle.net");
-    std::vector<std::string> screens;
-    const std::string& text = machine.output.text;
-    for (std::size_t start = text.find(T_CLEAR); start != std::string::npos;) {
-        const std::size_t next = text.find(T_CLEAR, start + 1);
-        screens.push_back(text.substr(start, next == std::string::npos ? std::string::npos : next - start));
-        start = next;
-    }
+    const std::vector<std::string> screens = screens_of(machine.output.text);
     ASSERT_EQ(screens.size(), 5u);
     EXPECT_EQ(screens[1], screens[3]);
     EXPECT_NE(screens[1].find("Alpha Quest"), std::string::npos);
